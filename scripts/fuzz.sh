@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for SECONDS seconds,
+# seeded from fuzz/seeds/<target> and the shared corpus where a target names it.
+# Usage: scripts/fuzz.sh [DIR [SECONDS]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+dir=${1:-build-fuzz}
+seconds=${2:-30}
+CC=clang CXX=clang++ scripts/build.sh "$dir" -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF
+shopt -s nullglob
+for target in "$dir"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
+  [ -f "fuzz/seeds/$name.corpus" ] && while read -r rel; do
+    [ -d "../shared/corpus/$rel" ] && seeds+=("../shared/corpus/$rel")
+  done < "fuzz/seeds/$name.corpus"
+  echo "-- $name for ${seconds}s"
+  QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 5
+  rm -rf "$work"
+done

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// Error numbers of the classic run time that the program's logic tests for.
+enum ErrorNumber : int {
+  kErrFileNotFound = 53,
+  kErrFileAlreadyExists = 58,
+  kErrDeviceUnavailable = 68,
+  kErrPermissionDenied = 70,
+  kErrDiskNotReady = 71,
+  kErrPathFileAccess = 75,
+  kErrPathNotFound = 76,
+  kErrInvalidPicture = 481,
+  kErrCancel = 32755,  // a common dialog was cancelled with CancelError on
+};
+
+// The one exception a failing platform operation throws. Handlers catch it as
+// their failure branch says; it never leaves an event handler.
+class Error : public std::runtime_error {
+ public:
+  Error(int number, const QString& what)
+      : std::runtime_error(what.toStdString()), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/ui/ui_services.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+int DesktopUiServices::MsgBox(const QString& text, int flags, const QString& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(text);
+  if ((flags & 0x70) == kMbIconExclamation) box.setIcon(QMessageBox::Warning);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QPushButton* cancel = nullptr;
+  if ((flags & 0x0F) == kMbOkCancel) {
+    cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+  } else {
+    box.setEscapeButton(ok);
+  }
+  box.setDefaultButton(ok);
+  box.exec();
+  return box.clickedButton() == cancel && cancel ? kIdCancel : kIdOk;
+}
+
+void DesktopUiServices::Beep() { QApplication::beep(); }
+
+}  // namespace platform

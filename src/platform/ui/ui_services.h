@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Message-box flags and results of the classic API the logic is written in.
+enum MessageBoxFlags : int {
+  kMbOk = 0,
+  kMbOkCancel = 1,
+  kMbIconExclamation = 48,
+};
+enum MessageBoxResult : int { kIdOk = 1, kIdCancel = 2 };
+
+// What the logic asks of the desktop besides its own controls: the modal
+// message box and the warning beep. The logic gets one instance from its
+// owner, so tests can see and answer what would be shown.
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+  // Shows a modal box; returns kIdOk or kIdCancel.
+  virtual int MsgBox(const QString& text, int flags, const QString& title) = 0;
+  virtual void Beep() = 0;
+};
+
+// The real thing: a QMessageBox with Japanese button texts and the desktop bell.
+class DesktopUiServices : public UiServices {
+ public:
+  int MsgBox(const QString& text, int flags, const QString& title) override;
+  void Beep() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace testing_support {
+
+Sandbox::Sandbox()
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+  qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
+}
+
+Sandbox::~Sandbox() {
+  if (hadConfigHome_)
+    qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+  else
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString Sandbox::write(const QString& relative, const QByteArray& bytes) const {
+  const QString file = path(relative);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write test file");
+  return file;
+}
+
+QString Sandbox::mkdir(const QString& relative) const {
+  const QString dir = path(relative);
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QByteArray Sandbox::read(const QString& relative) const {
+  QFile in(path(relative));
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  return in.readAll();
+}
+
+QString CorpusPath(const QString& relative) {
+  return QDir(QStringLiteral(QUORVIN_CORPUS_DIR)).filePath(relative);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class ProfileFiles;
+class UiServices;
+}  // namespace platform
+
+// A window position and size in twips, one per size mode.
+struct WindowRect {
+  int16_t Left = 0;
+  int16_t Top = 0;
+  int16_t Width = 0;
+  int16_t Height = 0;
+  friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+// The program-wide variables: the persistent settings of Quorvin.INI and the
+// run-time state the main window and its dialogs share. Every part reads and
+// assigns the members directly; there is no change notification.
+class SettingsStore {
+ public:
+  // programDirectory answers the DOS path of the directory of the running
+  // executable; it is asked each time a shortcut default is needed.
+  SettingsStore(platform::ProfileFiles& profile, platform::UiServices& ui,
+                std::function<QString()> programDirectory);
+
+  // Reads all 29 keys; a missing file or key takes its default.
+  void LoadSettings();
+  // Writes all 29 keys; the first failed write beeps, shows the error box and stops.
+  void SaveSettings();
+
+  // Persistent settings, in the order of the file.
+  WindowRect RectL, RectM, RectS;
+  int16_t AutoImageSize = 0;
+  QString EditorPath;
+  std::array<QString, 10> ShortcutDir;
+  std::array<QString, 10> ShortcutCaption;
+  QString FilterPattern;
+  int16_t StartAllFiles = 0;
+  int16_t AutoInterval = 0;
+  int16_t MciTimeFirst = 0;
+
+  // Run-time state, never written to the file.
+  int16_t SizeMode = 0;
+  QString CurrentFile;
+  QString CurrentDir;
+  QString CurrentName;
+  QString CurrentExt;
+  int16_t ViewKind = 0;
+  int16_t TextLayout = 0;
+  int16_t AutoState = 0;
+  QString InputResult;
+  int16_t DialogCancelled = 0;
+
+ private:
+  platform::ProfileFiles& profile_;
+  platform::UiServices& ui_;
+  std::function<QString()> programDirectory_;
+};

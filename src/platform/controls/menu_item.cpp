@@ -1,0 +1,42 @@
+#include "platform/controls/menu_item.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <stdexcept>
+
+namespace platform {
+
+MenuItem::MenuItem(QMenuBar* bar, const QString& caption)
+    : menu_(bar->addMenu(caption)), action_(menu_->menuAction()) {}
+
+MenuItem::MenuItem(MenuItem& menu, const QString& caption) {
+  if (!menu.menu_) throw std::logic_error("menu items belong to a top-level menu");
+  if (caption == QStringLiteral("-")) {
+    action_ = menu.menu_->addSeparator();
+    return;
+  }
+  action_ = menu.menu_->addAction(caption);
+  connect(action_, &QAction::triggered, this, &MenuItem::chosen);
+}
+
+QString MenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
+
+void MenuItem::SetChecked(bool checked) {
+  checked_ = checked;
+  // Checkable only while checked: an unchecked item looks like a plain one.
+  action_->setCheckable(checked);
+  action_->setChecked(checked);
+}
+
+bool MenuItem::Enabled() const { return action_->isEnabled(); }
+void MenuItem::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
+
+void MenuItem::chosen() {
+  // Qt toggles a checkable action before it reports the choice; put the mark
+  // back, so the handler sees the state it had when the user chose the item.
+  if (action_->isCheckable()) action_->setChecked(checked_);
+  emit Click();
+}
+
+}  // namespace platform

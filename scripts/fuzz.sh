@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 dir=${1:-build-fuzz}
 seconds=${2:-30}
-CC=clang CXX=clang++ scripts/build.sh "$dir" -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF
+CC=clang CXX=clang++ scripts/build.sh "$dir" -DQUORVIN_WERROR=OFF -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF
 shopt -s nullglob
 for target in "$dir"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

@@ -22,8 +22,7 @@ enum ErrorNumber : int {
 // their failure branch says; it never leaves an event handler.
 class Error : public std::runtime_error {
  public:
-  Error(int number, const QString& what)
-      : std::runtime_error(what.toStdString()), number_(number) {}
+  Error(int number, const QString& what) : std::runtime_error(what.toStdString()), number_(number) {}
   int number() const { return number_; }
 
  private:

@@ -130,6 +130,12 @@ class Program {
   void move(int x, int y) const {
     xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
   }
+  int visibleWindows() const {
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(process_.processId()), QStringLiteral("--name"), QString()})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .size();
+  }
   void keys(const QStringList& names) const { xdotool(QStringList{QStringLiteral("key")} + names); }
   void closeByFrame() const { testing_support::CloseByFrame(display_, window_.toULong()); }
 
@@ -212,10 +218,11 @@ TEST_F(EndToEnd, SizeModesSvAndBothWaysOutAcrossThreeStarts) {
     program.move(100, 90);
     program.awaitGeometry({100, 90, 533, 386});
     program.click(targets_.Sv);
+    // The keys are written one by one; the last one tells the save is done.
     QDeadlineTimer deadline(5000);
-    while (files_.value("Main", "PosL") != "1500,1350,7995,5790" && !deadline.hasExpired()) QTest::qWait(20);
-    EXPECT_EQ(files_.value("Main", "PosL"), "1500,1350,7995,5790");
-    EXPECT_EQ(files_.value("Auto", "MCI"), "0") << "Sv writes every setting";
+    while (files_.value("Auto", "MCI") != "0" && !deadline.hasExpired()) QTest::qWait(20);
+    EXPECT_EQ(files_.value("Auto", "MCI").toStdString(), "0") << "Sv writes every setting";
+    EXPECT_EQ(files_.value("Main", "PosL").toStdString(), "1500,1350,7995,5790");
 
     program.click(targets_.M);
     program.awaitGeometry(kM);
@@ -224,8 +231,8 @@ TEST_F(EndToEnd, SizeModesSvAndBothWaysOutAcrossThreeStarts) {
     program.closeByFrame();
     EXPECT_EQ(program.awaitEnd(), 0);
   }
-  EXPECT_EQ(files_.value("Main", "PosM"), "1800,1500,4890,4110");
-  EXPECT_EQ(files_.value("Main", "PosL"), "1500,1350,7995,5790");
+  EXPECT_EQ(files_.value("Main", "PosM").toStdString(), "1800,1500,4890,4110");
+  EXPECT_EQ(files_.value("Main", "PosL").toStdString(), "1500,1350,7995,5790");
   {
     Program program(display_, files_);
     ASSERT_TRUE(program.shown());
@@ -235,12 +242,14 @@ TEST_F(EndToEnd, SizeModesSvAndBothWaysOutAcrossThreeStarts) {
     EXPECT_EQ(program.awaitGeometry(kS), kS);
     program.move(30, 40);
     program.awaitGeometry({30, 40, 151, 274});
+    const int windows = program.visibleWindows();
     program.click(targets_.fileMenu);
-    QTest::qWait(100);  // the menu opens; there is nothing to poll from outside
+    QDeadlineTimer deadline(5000);  // the drop-down menu is a window of its own
+    while (program.visibleWindows() == windows && !deadline.hasExpired()) QTest::qWait(20);
     program.keys({QStringLiteral("Up"), QStringLiteral("Return")});  // the last item, "終了"
     EXPECT_EQ(program.awaitEnd(), 0);
   }
-  EXPECT_EQ(files_.value("Main", "PosS"), "450,600,2265,4110");
+  EXPECT_EQ(files_.value("Main", "PosS").toStdString(), "450,600,2265,4110");
   {
     Program program(display_, files_);
     ASSERT_TRUE(program.shown());

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   platform::ProfileFiles profiles(platform::WindowsDirectory());
   platform::Drives drives(platform::WindowsDirectory());
   SettingsStore settings(profiles, ui, [&drives] { return drives.ProgramDirectory(); });
-  Form1 form(settings, ui);
+  Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
   form.Form_Load();

@@ -62,7 +62,7 @@ struct Targets {
 
 Targets MeasureTargets() {
   ProgramFiles files;
-  testing_support::ProgramSession run(files.profiles, files.ui);
+  testing_support::ProgramSession run(files.profiles, files.ui, files.drives);
   const QWidget* window = run.form.Form.widget();
   auto centre = [&](const platform::CommandButton& b) {
     return b.widget()->mapTo(window, b.widget()->rect().center());

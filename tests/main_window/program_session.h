@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "main_window/form1.h"
+#include "platform/core/drives.h"
 #include "platform/core/profile_file.h"
 #include "settings/settings_store.h"
 #include "support/recording_ui.h"
@@ -15,8 +16,9 @@ namespace testing_support {
 // window, loaded and shown as at start-up. Sessions made one after another on
 // the same sandbox are the program's next starts.
 struct ProgramSession {
-  ProgramSession(platform::ProfileFiles& profiles, RecordingUi& ui, bool show = true)
-      : settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }), form(settings, ui) {
+  ProgramSession(platform::ProfileFiles& profiles, RecordingUi& ui, platform::Drives& drives,
+                 bool show = true)
+      : settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }), form(settings, ui, drives) {
     form.Form_Load();
     if (!show) return;
     form.Form.Show();
@@ -32,6 +34,7 @@ struct ProgramFiles {
   Sandbox box;
   RecordingUi ui;
   platform::ProfileFiles profiles{box.windowsDir()};
+  platform::Drives drives{box.windowsDir()};
 
   QString ini() const { return box.windowsDir() + QStringLiteral("/Quorvin.INI"); }
   QString value(const char* section, const char* key) const {

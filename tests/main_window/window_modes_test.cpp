@@ -54,7 +54,7 @@ int KeyLines(const QByteArray& ini) {
 
 TEST(WindowModes, FirstStartWithoutSettingsOpensInModeMOnTheDefaultRectangle) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui);
+  ProgramSession run(files.profiles, files.ui, files.drives);
   EXPECT_EQ(Text(RectOf(run.form)), Text(kDefaultM));
   EXPECT_EQ(run.form.Form.widget()->frameGeometry(), QRect(66, 82, 326, 274));
   EXPECT_EQ(run.settings.SizeMode, 1);
@@ -68,7 +68,7 @@ TEST(WindowModes, FirstStartWithoutSettingsOpensInModeMOnTheDefaultRectangle) {
 TEST(WindowModes, StartUpTakesTheStoredCaptionsIntervalAndModeMRectangle) {
   ProgramFiles files;
   files.writeIni("[Main]\nPosM=300,450,6000,4500\n[Cap]\n0=ﾎｰﾑ\n9=&Tmp\n[Auto]\nTime=25\n");
-  ProgramSession run(files.profiles, files.ui);
+  ProgramSession run(files.profiles, files.ui, files.drives);
   EXPECT_EQ(Text(RectOf(run.form)), "300,450,6000,4500");
   EXPECT_EQ(run.form.Command1[0].Caption(), QStringLiteral("ﾎｰﾑ"));
   EXPECT_EQ(run.form.Command1[9].Caption(), QStringLiteral("&Tmp"));
@@ -80,7 +80,7 @@ TEST(WindowModes, StartUpTakesTheStoredCaptionsIntervalAndModeMRectangle) {
 
 TEST(WindowModes, SizeButtonsPutTheWindowOnTheStoredRectangleOfTheirMode) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui);
+  ProgramSession run(files.profiles, files.ui, files.drives);
   Form1& f = run.form;
   static_cast<QPushButton*>(f.Command8[0].widget())->click();
   EXPECT_EQ(run.settings.SizeMode, 0);
@@ -107,7 +107,7 @@ TEST(WindowModes, SvStoresTheMovedRectangleAndWritesAllSettings) {
   ProgramFiles files;
   std::string moved;
   {
-    ProgramSession run(files.profiles, files.ui);
+    ProgramSession run(files.profiles, files.ui, files.drives);
     MoveBy(run.form, 20, 10);
     run.form.Form.widget()->resize(400, 300);
     moved = FrameText(run.form);
@@ -118,7 +118,7 @@ TEST(WindowModes, SvStoresTheMovedRectangleAndWritesAllSettings) {
     EXPECT_TRUE(files.ui.boxes.isEmpty());
     run.form.Form.EndProgram();
   }
-  ProgramSession next(files.profiles, files.ui);
+  ProgramSession next(files.profiles, files.ui, files.drives);
   EXPECT_EQ(Text(RectOf(next.form)), moved);
   EXPECT_EQ(FrameText(next.form), moved);
 }
@@ -131,7 +131,7 @@ TEST(WindowModes, ClosingByTheFrameAndByTheMenuEachSaveOnce) {
     ProgramFiles files;
     files.writeIni("[Main]\nPosM=990,1230,4890,4110\n");
     QFile::setPermissions(files.ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    ProgramSession run(files.profiles, files.ui);
+    ProgramSession run(files.profiles, files.ui, files.drives);
     QSignalSpy ended(&run.form.Form, &platform::FormWindow::Ended);
     run.form.Timer1.SetEnabled(true);
     if (byMenu)
@@ -151,14 +151,14 @@ TEST(WindowModes, ClosingByTheFrameAndByTheMenuEachSaveOnce) {
 TEST(WindowModes, EndingInModeSStoresRectSAndTheNextStartIsInModeM) {
   ProgramFiles files;
   {
-    ProgramSession run(files.profiles, files.ui);
+    ProgramSession run(files.profiles, files.ui, files.drives);
     run.form.Command8_Click(2);
     MoveBy(run.form, -30, 20);
     run.form.End_idm_Click();
   }
   EXPECT_EQ(files.value("Main", "PosS"), "540,1530,2265,4110");
   EXPECT_EQ(files.value("Main", "PosM"), QString::fromStdString(Text(kDefaultM)));
-  ProgramSession next(files.profiles, files.ui);
+  ProgramSession next(files.profiles, files.ui, files.drives);
   EXPECT_EQ(next.settings.SizeMode, 1);
   EXPECT_EQ(Text(RectOf(next.form)), Text(kDefaultM));
   EXPECT_EQ(SizeButtons(next.form), "L-S");
@@ -176,7 +176,7 @@ TEST(WindowModes, TheExitCapturesTheWindowUnlessAFittedPictureIsShown) {
     ProgramFiles files;
     std::string resized;
     {
-      ProgramSession run(files.profiles, files.ui);
+      ProgramSession run(files.profiles, files.ui, files.drives);
       run.settings.AutoImageSize = c.autoImageSize;
       run.settings.ViewKind = c.viewKind;
       run.form.Form.widget()->resize(500, 400);
@@ -189,7 +189,7 @@ TEST(WindowModes, TheExitCapturesTheWindowUnlessAFittedPictureIsShown) {
 
 TEST(WindowModes, MaximizedTheSizeButtonsOnlyChangeTheModeAndSvDoesNotCapture) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui);
+  ProgramSession run(files.profiles, files.ui, files.drives);
   Form1& f = run.form;
   f.Form.widget()->showMaximized();
   QTRY_COMPARE(f.Form.WindowState(), 2);
@@ -221,7 +221,7 @@ TEST(WindowModes, StoredRectanglesTheScreenCannotTakeLeaveTheWindowUsable) {
     files.writeIni(QByteArray("[Main]\nPosM=") + posM + "\n");
     WindowRect stored;
     {
-      ProgramSession run(files.profiles, files.ui);
+      ProgramSession run(files.profiles, files.ui, files.drives);
       stored = run.settings.RectM;
       const QRect frame = run.form.Form.widget()->frameGeometry();
       EXPECT_TRUE(run.form.Form.widget()->isVisible());

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <algorithm>
-#include <vector>
 
 #include "main_window/form1.h"
 #include "platform/core/twips.h"
@@ -139,17 +138,13 @@ void Form1::DefineRuler() {
 // The keyboard order of Tab, first to last. The picture boxes and the media
 // control take the focus too, as their classic counterparts do.
 void Form1::DefineTabOrder() {
-  for (platform::Control* c :
-       {static_cast<platform::Control*>(&MMControl1), static_cast<platform::Control*>(&Picture1),
-        static_cast<platform::Control*>(&Picture2)})
-    c->SetTabStop(true);
-  std::vector<platform::Control*> order = {
-      &File1,       &Dir1,        &Drive1,   &MMControl1, &Command1[4], &Command1[0], &Command1[1],
-      &Command1[2], &Command1[3], &Command3, &Command4,   &Command5,    &Command6,    &Command2};
-  for (int i = 5; i < 10; ++i) order.push_back(&Command1[i]);
-  order.insert(order.end(),
-               {&Command7[0], &Command7[1], &Command8[0], &Picture1, &Command8[1], &Command8[2]});
-  order.insert(order.end(), {&Command9, &Command10, &Command11, &Command12, &Command13, &Command14,
-                             &Command15, &Command16, &Text1, &Text2, &Picture2});
-  Form.SetTabOrder(order);
+  MMControl1.SetTabStop(true);
+  Picture1.SetTabStop(true);
+  Picture2.SetTabStop(true);
+  Form.SetTabOrder({&File1,       &Dir1,        &Drive1,      &MMControl1,  &Command1[4], &Command1[0],
+                    &Command1[1], &Command1[2], &Command1[3], &Command3,    &Command4,    &Command5,
+                    &Command6,    &Command2,    &Command1[5], &Command1[6], &Command1[7], &Command1[8],
+                    &Command1[9], &Command7[0], &Command7[1], &Command8[0], &Picture1,    &Command8[1],
+                    &Command8[2], &Command9,    &Command10,   &Command11,   &Command12,   &Command13,
+                    &Command14,   &Command15,   &Command16,   &Text1,       &Text2,       &Picture2});
 }

@@ -140,8 +140,10 @@ bool ProfileDocument::ConvertToUtf8() {
 }
 
 void ProfileDocument::InsertLine(qsizetype at, Line line) {
-  // The line before an added one may be the file's last line without a line end.
-  if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = lineEnd_;
+  // The line before an added one may be the file's last line without a line
+  // end. If it ends in a CR, only CR LF keeps that CR part of the line.
+  if (at > 0 && lines_[at - 1].end.isEmpty())
+    lines_[at - 1].end = lines_[at - 1].bytes.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnd_;
   line.end = lineEnd_;
   lines_.insert(lines_.begin() + at, std::move(line));
 }

@@ -18,8 +18,13 @@ struct Name {
   const char* section;
   const char* key;
 };
-constexpr std::array<Name, 6> kNames{{
-    {"Main", "PosL"}, {"main", "posm"}, {"Cap", "0"}, {"Dir", "Short0"}, {"Auto", "Time"}, {"Extensions", "txt"}}};
+constexpr std::array<Name, 7> kNames{{{"Main", "PosL"},
+                                      {"main", "posm"},
+                                      {"Cap", "0"},
+                                      {"Cap", "写真"},
+                                      {"Dir", "Short0"},
+                                      {"Auto", "Time"},
+                                      {"Extensions", "txt"}}};
 constexpr std::array<const char*, 4> kValues{{"1,2,3,4", "写真", "한글", ""}};
 
 [[noreturn]] void Fail(int line) {

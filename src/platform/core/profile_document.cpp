@@ -134,8 +134,10 @@ bool ProfileDocument::ConvertToUtf8() {
     if (!text) return false;  // carrying it over as it is would make the file unreadable
     converted.push_back(text->toUtf8());
   }
-  for (size_t i = 0; i < lines_.size(); ++i) lines_[i].bytes = std::move(converted[i]);
+  // Parsed again: a value's byte offset moves with the names before it.
   encoding_ = Encoding::kUtf8;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] = ParseLine(std::move(converted[i]), std::move(lines_[i].end), 0);
   return true;
 }
 

@@ -134,14 +134,18 @@ bool ProfileDocument::ConvertToUtf8() {
     if (!text) return false;  // carrying it over as it is would make the file unreadable
     converted.push_back(text->toUtf8());
   }
-  for (size_t i = 0; i < lines_.size(); ++i) lines_[i].bytes = std::move(converted[i]);
+  // Parsed again: a value's byte offset moves with the names before it.
   encoding_ = Encoding::kUtf8;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] = ParseLine(std::move(converted[i]), std::move(lines_[i].end), 0);
   return true;
 }
 
 void ProfileDocument::InsertLine(qsizetype at, Line line) {
-  // The line before an added one may be the file's last line without a line end.
-  if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = lineEnd_;
+  // The line before an added one may be the file's last line without a line
+  // end. If it ends in a CR, only CR LF keeps that CR part of the line.
+  if (at > 0 && lines_[at - 1].end.isEmpty())
+    lines_[at - 1].end = lines_[at - 1].bytes.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnd_;
   line.end = lineEnd_;
   lines_.insert(lines_.begin() + at, std::move(line));
 }

@@ -35,6 +35,7 @@ Form1::Form1(SettingsStore& settings, platform::UiServices& ui) : settings_(sett
   DefineButtonColumn();
   DefineFileButtons();
   DefineTimer();
+  DefineTextPanes();
   DefineTabOrder();
   ConnectEvents();
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/control_array.h"
 #include "platform/controls/form_window.h"
 #include "platform/controls/menu_item.h"
+#include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
 
 class SettingsStore;
@@ -60,6 +61,8 @@ class Form1 {
   platform::CommandButton Command5{Form.client()};           // "Rd"
   platform::CommandButton Command6{Form.client()};           // "Md"
   platform::Timer Timer1;
+  platform::TextBox Text1{Form.client()};  // the text file shown
+  platform::TextBox Text2{Form.client()};  // the working text
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -86,6 +89,7 @@ class Form1 {
   void DefineButtonColumn();
   void DefineFileButtons();
   void DefineTimer();
+  void DefineTextPanes();
   void DefineTabOrder();
 
   void ConnectEvents();

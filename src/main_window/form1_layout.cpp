@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main_window/form1.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
@@ -70,6 +71,7 @@ void Form1::DefineButtonColumn() {
   Place(Command8[0], {"L", 1800, 600, 375, 270});
   Place(Command8[1], {"M", 1800, 840, 375, 270});
   Place(Command8[2], {"S", 1800, 1080, 375, 270});
+  Command8.ForEach([](platform::CommandButton& b) { b.SetFont(platform::SystemFont()); });
   Place(Command9, {"Sv", 1800, 1320, 375, 270});
   Place(Command10, {"Cp", 1800, 1680, 375, 270});
   Place(Command11, {"Sw", 1800, 1920, 375, 270});
@@ -93,6 +95,14 @@ void Form1::DefineTimer() {
   Timer1.SetInterval(1000);
 }
 
+void Form1::DefineTextPanes() {
+  Text1.Move(2280, 960, 975, 855);
+  Text1.SetFont(platform::MinchoFont());
+  Text1.SetForeColor(QColor(0, 0, 64));
+  Text2.Move(2280, 1920, 975, 855);
+  Text2.SetFont(platform::MinchoFont());
+}
+
 // The keyboard order of Tab, first to last.
 void Form1::DefineTabOrder() {
   std::vector<platform::Control*> order = {&Command1[4], &Command1[0], &Command1[1], &Command1[2],
@@ -101,6 +111,6 @@ void Form1::DefineTabOrder() {
   for (int i = 5; i < 10; ++i) order.push_back(&Command1[i]);
   order.insert(order.end(), {&Command7[0], &Command7[1], &Command8[0], &Command8[1], &Command8[2]});
   order.insert(order.end(), {&Command9, &Command10, &Command11, &Command12, &Command13, &Command14,
-                             &Command15, &Command16});
+                             &Command15, &Command16, &Text1, &Text2});
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }

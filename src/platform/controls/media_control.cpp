@@ -12,8 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-
 struct TransportButton {
   QStyle::StandardPixmap icon;
   const char* name;  // the button's object name, and the command it sends

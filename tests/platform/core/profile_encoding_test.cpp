@@ -59,6 +59,15 @@ TEST_F(ProfileEncoding, TextCp932CannotHoldTurnsTheWholeFileIntoUtf8) {
   EXPECT_EQ(get("Cap", "1"), QString::fromUtf8("한글 café"));
 }
 
+TEST_F(ProfileEncoding, Cp932FileThatWouldPassForUtf8BecomesUtf8) {
+  // ﾃｽ is C3 BD in CP932, which is also "ý" in UTF-8. Once the one line that
+  // is no UTF-8 is replaced, the bytes alone would be read as UTF-8.
+  put("[Cap]\r\n0=\xc3\xbd\r\n1=" + kPhotoCp932 + "\r\n");
+  EXPECT_EQ(set("Cap", "1", QStringLiteral("x")), 1);
+  EXPECT_EQ(get("Cap", "0"), QString::fromUtf8("ﾃｽ"));
+  EXPECT_EQ(bytes(), "[Cap]\r\n0=ﾃｽ\r\n1=x\r\n");
+}
+
 TEST_F(ProfileEncoding, Cp932FileWithAnUnreadableLineIsNeverHalfConverted) {
   const QByteArray file = "[Cap]\r\njunk \x81\x20 here\r\n0=" + kPhotoCp932 + "\r\n";
   put(file);

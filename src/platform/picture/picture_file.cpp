@@ -1,0 +1,51 @@
+#include "platform/picture/picture_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include "platform/core/error.h"
+#include "platform/core/host_file.h"
+#include "platform/picture/icon_reader.h"
+
+namespace platform {
+
+namespace {
+
+Error InvalidPicture() { return Error(kErrInvalidPicture, QStringLiteral("Invalid picture")); }
+
+Picture DecodeFrom(QIODevice& device) {
+  const QByteArray head = device.peek(4);
+  if (head.startsWith("BM")) {
+    QImageReader reader(&device, "bmp");
+    reader.setAllocationLimit(kPictureMemoryLimitMb);
+    QImage image = reader.read();
+    if (image.isNull()) throw InvalidPicture();
+    return Picture::FromBitmap(std::move(image));
+  }
+  if (head == QByteArrayView("\0\0\1\0", 4)) {
+    QImage image = ReadIcon(device.readAll());
+    if (image.isNull()) throw InvalidPicture();
+    return Picture::FromIcon(std::move(image));
+  }
+  throw InvalidPicture();
+}
+
+}  // namespace
+
+Picture LoadPictureFile(const QString& hostPath) {
+  QFile file(hostPath);
+  OpenHostFileForReading(file);
+  // No file this large decodes within the limit; do not even read it.
+  if (file.size() > qint64{kPictureMemoryLimitMb} * 1024 * 1024) throw InvalidPicture();
+  return DecodeFrom(file);
+}
+
+Picture DecodePicture(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeFrom(buffer);
+}
+
+}  // namespace platform

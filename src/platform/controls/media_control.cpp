@@ -38,10 +38,11 @@ MediaControl::MediaControl(QWidget* parent)
     button->setToolTip(command);
     button->setIcon(widget()->style()->standardIcon(b.icon));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, command] { SetCommand(command); });
     row->addWidget(button);
   }
+  // Tab enters the row at its first button, as the tab order of the form expects.
+  widget()->setFocusProxy(row->itemAt(0)->widget());
   connect(player_.get(), &MediaPlayer::finished, this, [this](bool ok) {
     if (!ok) canPlay_ = false;  // the player has closed the file
     emit Done(ok ? kNotifySuccessful : kNotifyFailure);

@@ -14,8 +14,14 @@ class MediaPlayer;
 // own row of transport buttons (back to start, play, pause, stop), which the
 // user may press at any time. A video plays in a window of its own.
 //
-// A file that cannot be played leaves CanPlay false; the control says
-// nothing about it. Done is raised when playing ends.
+// A file that cannot be played leaves CanPlay false and the mode not open;
+// the control shows no message about it. "Open" waits for the file at most
+// about two seconds. Mode: not open, stopped after "Open", "Stop" and at the
+// end, playing, paused. "Prev" goes back to the start and keeps the mode.
+//
+// Done is raised from the event loop of the user-interface thread when
+// playing ends: at the end of the media, or when it breaks (the control is
+// then closed). It is never raised from within a command.
 class MediaControl : public Control {
   Q_OBJECT
  public:

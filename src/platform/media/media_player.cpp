@@ -57,9 +57,6 @@ bool MediaPlayer::Open(const QString& path) {
     Close();
     return false;
   }
-  gint videoStreams = 0;
-  g_object_get(playbin_.get(), "n-video", &videoStreams, nullptr);
-  hasVideo_ = videoStreams > 0;
   state_ = State::Stopped;
   return true;
 }
@@ -94,7 +91,6 @@ void MediaPlayer::Close() {
     ++generation_;
   }
   state_ = State::Closed;
-  hasVideo_ = false;
   rewindOnPlay_ = false;
 }
 

@@ -37,7 +37,6 @@ class MediaPlayer : public QObject {
   void SeekToStart();  // keeps playing or paused as it was
 
   State state() const { return state_; }
-  bool hasVideo() const { return hasVideo_; }
 
   static constexpr int kPrerollLimitMs = 2000;
 
@@ -54,7 +53,6 @@ class MediaPlayer : public QObject {
 
   GstElementPtr playbin_;
   State state_ = State::Closed;
-  bool hasVideo_ = false;
   bool rewindOnPlay_ = false;             // after the end, or after Stop
   std::atomic<unsigned> generation_ = 0;  // tells messages of an earlier file apart
   std::atomic<bool> failed_ = false;      // set from streaming threads

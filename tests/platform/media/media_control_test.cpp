@@ -187,6 +187,9 @@ const PlayableCase kPlayable[] = {
     {"midi", [](const auto&) { return Corpus("midi/jazz-soft/test-c-major-scale.mid"); }, 3000},
     {"msvideo1", [](const auto& s) { return Avi(s, "msvideo1"); }, 700},
     {"cinepak", [](const auto& s) { return Avi(s, "cinepak"); }, 700},
+    {"name_needing_escapes_in_a_uri",
+     [](const auto& s) { return s.write(QStringLiteral("音 #1 100%.wav"), media_fixtures::ToneWav(0.2)); },
+     0},
     {"avi_cut_in_the_middle", [](const auto& s) { return Truncated(s, Avi(s, "msvideo1"), 8000); }, 0},
 };
 

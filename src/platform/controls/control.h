@@ -58,8 +58,8 @@ class Control : public QObject {
   void apply(const Twips& t);
 
   QWidget* widget_;
-  Twips set_{};        // the twips last set from code
-  QRect setPixels_;    // the pixel geometry they gave
+  Twips set_{};      // the twips last set from code
+  QRect setPixels_;  // the pixel geometry they gave
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
   kErrDiskNotReady = 71,
   kErrPathFileAccess = 75,
   kErrPathNotFound = 76,
+  kErrInvalidPropertyValue = 380,
   kErrInvalidPicture = 481,
   kErrCancel = 32755,  // a common dialog was cancelled with CancelError on
 };
@@ -22,8 +23,7 @@ enum ErrorNumber : int {
 // their failure branch says; it never leaves an event handler.
 class Error : public std::runtime_error {
  public:
-  Error(int number, const QString& what)
-      : std::runtime_error(what.toStdString()), number_(number) {}
+  Error(int number, const QString& what) : std::runtime_error(what.toStdString()), number_(number) {}
   int number() const { return number_; }
 
  private:

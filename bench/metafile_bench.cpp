@@ -1,0 +1,99 @@
+// Renders each corpus metafile to a PNG, against ImageMagick's `convert` and
+// libwmf's `wmf2gd` doing the same in the same run. Ours runs in-process: file
+// read, load, render at sizePixels() and PNG encoding to memory. The peers are
+// whole processes (start-up included), timed as the median of a few runs;
+// `spawn_ms` is the cost of starting /bin/true, for scale.
+// Counters: ours_ms, convert_ms, wmf2gd_ms and the ratios peer / ours.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "platform/metafile/metafile.h"
+
+namespace {
+
+constexpr int kPeerRuns = 3;
+
+// Median wall time in milliseconds of running a program to its end; -1 when it fails.
+double ProcessMs(const QString& program, const QStringList& args) {
+  std::vector<double> times;
+  for (int i = 0; i < kPeerRuns; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return -1;
+    times.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+QByteArray RenderToPng(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const std::optional<platform::Metafile> m = platform::Metafile::Load(f.readAll());
+  if (!m) return {};
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  m->ToImage().save(&buffer, "PNG");
+  return png;
+}
+
+void BM_Metafile(benchmark::State& state, const QString& path) {
+  for (auto _ : state) benchmark::DoNotOptimize(RenderToPng(path));
+  QElapsedTimer timer;
+  timer.start();
+  constexpr int kOurRuns = 5;
+  for (int i = 0; i < kOurRuns; ++i) benchmark::DoNotOptimize(RenderToPng(path));
+  const double ours = timer.nsecsElapsed() / 1e6 / kOurRuns;
+
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  const QSize size = platform::Metafile::Load(f.readAll())->sizePixels();
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("out.png"));
+  const double convert =
+      ProcessMs(QStringLiteral("/usr/bin/convert"), {QStringLiteral("-density"), QStringLiteral("96"), path, out});
+  const double wmf2gd = ProcessMs(QStringLiteral("/usr/bin/wmf2gd"),
+                                  {QStringLiteral("-t"), QStringLiteral("png"),
+                                   QStringLiteral("--maxwidth=%1").arg(size.width()),
+                                   QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"),
+                                   QStringLiteral("-o"), out, path});
+  state.counters["ours_ms"] = ours;
+  state.counters["convert_ms"] = convert;
+  state.counters["wmf2gd_ms"] = wmf2gd;
+  state.counters["convert_ratio"] = convert > 0 ? convert / ours : 0;
+  state.counters["wmf2gd_ratio"] = wmf2gd > 0 ? wmf2gd / ours : 0;
+  state.counters["spawn_ms"] = ProcessMs(QStringLiteral("/bin/true"), {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QDirIterator it(QStringLiteral(QUORVIN_CORPUS_DIR "/wmf"), {QStringLiteral("*.wmf")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  QStringList files;
+  while (it.hasNext()) files << it.next();
+  files.sort();
+  const QString root = QStringLiteral(QUORVIN_CORPUS_DIR "/wmf/");
+  for (const QString& path : files) {
+    const std::string name = "Metafile/" + QString(path).remove(root).toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), BM_Metafile, path)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

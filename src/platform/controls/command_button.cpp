@@ -1,0 +1,20 @@
+#include "platform/controls/command_button.h"
+
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+QPushButton* Button(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+}  // namespace
+
+CommandButton::CommandButton(QWidget* container, int index)
+    : Control(new QPushButton(container)), index_(index) {
+  Button(widget())->setAutoDefault(false);
+  connect(Button(widget()), &QPushButton::clicked, this, &CommandButton::Click);
+}
+
+QString CommandButton::Caption() const { return Button(widget())->text(); }
+void CommandButton::SetCaption(const QString& caption) { Button(widget())->setText(caption); }
+
+}  // namespace platform

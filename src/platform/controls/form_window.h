@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QColor;
+class QIcon;
+class QMenuBar;
+class QWidget;
+
+namespace platform {
+
+// A top-level window with a menu bar: the form the logic's controls live on.
+//
+// Left, Top, Width and Height are the outer frame in twips, screen
+// coordinates; ScaleWidth and ScaleHeight are the client area below the menu
+// bar, the container of the controls. As with every control, a rectangle set
+// from code reads back exactly while the window has not been moved or sized
+// otherwise.
+//
+// A rectangle the screen cannot take is not shown as given: a width or height
+// below 1 pixel takes the design size, and a frame whose top edge would be out
+// of reach on every screen is moved onto the nearest screen. The values set
+// from code still read back, so the logic keeps them until the user moves or
+// sizes the window.
+//
+// Resize is raised whenever the client area changes size: before a setter of
+// Width or Height returns, when the user sizes the window, when it is shown,
+// and when it is minimized, maximized or restored. Unload is raised when the
+// user closes the window by its frame. EndProgram ends the program at once and
+// raises nothing more, Unload included.
+class FormWindow : public QObject {
+  Q_OBJECT
+ public:
+  enum State { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+
+  FormWindow();
+  ~FormWindow() override;
+
+  QWidget* widget() const;  // the top-level window
+  QWidget* client() const;  // the container of the controls
+  QMenuBar* menuBar() const;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int twips);
+  void SetTop(int twips);
+  void SetWidth(int twips);
+  void SetHeight(int twips);
+  // The size the window was designed at; it stands in for a width or height
+  // the window cannot take.
+  void SetDesignSize(int widthTwips, int heightTwips);
+
+  int WindowState() const;
+  int ScaleWidth() const;
+  int ScaleHeight() const;
+
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+  void SetIcon(const QIcon& icon);
+  void SetBackColor(const QColor& color);
+
+  void Show();
+  // Hides the window for good and tells the owner, who ends the program.
+  void EndProgram();
+  bool IsEnded() const { return ending_; }
+
+ signals:
+  void Resize();
+  void Unload();
+  void Ended();  // for the owner of the event loop, not for the logic
+
+ private:
+  class Window;
+  struct Twips {
+    int left, top, width, height;
+  };
+
+  Twips current() const;
+  void apply(const Twips& t);
+  QRect placement(const Twips& t) const;
+  void announceResize(bool always);
+  void followFrameMargins();
+  void closing();
+
+  std::unique_ptr<Window> window_;
+  Twips set_{};
+  QRect setFrame_;       // the frame the twips last set from code gave
+  QMargins setMargins_;  // the frame margins known when they were applied
+  QSize announced_;      // the client size Resize was last raised for
+  int designWidth_ = 0, designHeight_ = 0;
+  bool ending_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/core/drives.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/core/error.h"
+#include "platform/core/file_pattern.h"
+#include "platform/core/host_directory.h"
+
+namespace platform {
+namespace {
+
+const QChar kBackslash(QLatin1Char('\\'));
+
+bool IsSeparator(QChar c) { return c == kBackslash || c == QLatin1Char('/'); }
+
+QStringList SplitDosNames(const QString& text) {
+  static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+  return text.split(separators, Qt::SkipEmptyParts);
+}
+
+QString JoinHost(const QString& root, const QStringList& names) {
+  if (names.isEmpty()) return root;
+  return QDir::cleanPath(root + QLatin1Char('/') + names.join(QLatin1Char('/')));
+}
+
+bool ExistsOnDisk(const QString& hostPath) {
+  const QFileInfo fi(hostPath);
+  return fi.exists() || fi.isSymLink();
+}
+
+bool MayEnter(const QString& hostDir, int mode) {
+  return ::access(QFile::encodeName(hostDir).constData(), mode) == 0;
+}
+
+// The entry of hostDir that name names: itself when it exists, else the first
+// (in byte order) that equals it without regard to case, else name.
+QString DiskSpelling(const QString& hostDir, const QString& name) {
+  if (ExistsOnDisk(JoinHost(hostDir, {name}))) return name;
+  QString best;
+  try {
+    for (const HostEntry& e : ReadHostDirectory(hostDir, EntryKinds::kBoth))
+      if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (best.isEmpty() || e.name < best)) best = e.name;
+  } catch (const Error&) {
+    // A folder that does not exist yet holds no other spelling.
+  }
+  return best.isEmpty() ? name : best;
+}
+
+// The part of path below root, or a null string when path is not below it.
+QString Below(const QString& path, const QString& root) {
+  if (path == root) return QStringLiteral("");
+  if (root == QLatin1String("/")) return path.mid(1);
+  if (path.startsWith(root) && path.size() > root.size() && path[root.size()] == QLatin1Char('/'))
+    return path.mid(root.size() + 1);
+  return {};
+}
+
+}  // namespace
+
+Drives::Drives(const QString& windowsDirectory)
+    : mapDir_(QDir(windowsDirectory).filePath(QStringLiteral("dosdevices"))) {
+  ReadMap();
+  currentDrive_ = roots_.begin()->first;
+  const QString start = NearestDosPath(QDir::currentPath());
+  if (start.isEmpty()) return;
+  try {
+    const Resolved r = Resolve(start);
+    currentDrive_ = r.drive;
+    currentDirs_[r.drive] = r.names;
+  } catch (const Error&) {
+    // The working directory's drive is not ready: start at the first drive.
+  }
+}
+
+void Drives::ReadMap() {
+  roots_.clear();
+  const QFileInfoList links = QDir(mapDir_).entryInfoList(
+      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo& link : links) {
+    const QString drive = DriveOf(link.fileName());
+    if (drive.isEmpty() || link.fileName().size() != 2) continue;
+    if (link.isSymLink())
+      roots_[drive] = QDir::cleanPath(link.symLinkTarget());
+    else if (link.isDir())
+      roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
+  }
+  if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
+}
+
+void Drives::Refresh() {
+  ReadMap();
+  for (auto it = currentDirs_.begin(); it != currentDirs_.end();)
+    it = roots_.count(it->first) ? std::next(it) : currentDirs_.erase(it);
+  if (!roots_.count(currentDrive_)) currentDrive_ = roots_.begin()->first;
+}
+
+QStringList Drives::List() const {
+  QStringList drives;
+  for (const auto& [drive, root] : roots_) drives.append(drive);
+  return drives;
+}
+
+bool Drives::IsMapped(const QString& drive) const { return roots_.count(DriveOf(drive)) != 0; }
+
+QString Drives::Root(const QString& drive) const {
+  const auto it = roots_.find(DriveOf(drive));
+  return it == roots_.end() ? QString() : it->second;
+}
+
+bool Drives::IsReady(const QString& drive) const {
+  const QString root = Root(drive);
+  return !root.isEmpty() && QFileInfo(root).isDir() && MayEnter(root, R_OK | X_OK);
+}
+
+QString Drives::DriveOf(const QString& text) {
+  if (text.size() < 2 || text[1] != QLatin1Char(':')) return {};
+  const QChar letter = text[0].toLower();
+  if (letter < QLatin1Char('a') || letter > QLatin1Char('z')) return {};
+  return QString(letter) + QLatin1Char(':');
+}
+
+void Drives::CheckReady(const QString& drive) const {
+  if (!IsMapped(drive)) throw Error(kErrDeviceUnavailable, QStringLiteral("no drive %1").arg(drive));
+  if (!IsReady(drive)) throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(drive));
+}
+
+Drives::Resolved Drives::Resolve(const QString& dosPath) const {
+  Resolved r{DriveOf(dosPath), {}};
+  const bool driveAlone = !r.drive.isEmpty() && dosPath.size() == 2;  // "c:" is the root of c:
+  const QString rest = r.drive.isEmpty() ? dosPath : dosPath.mid(2);
+  if (r.drive.isEmpty()) r.drive = currentDrive_;
+  CheckReady(r.drive);
+  if (!driveAlone && (rest.isEmpty() || !IsSeparator(rest[0]))) {
+    const auto current = currentDirs_.find(r.drive);
+    if (current != currentDirs_.end()) r.names = current->second;
+  }
+  const QString root = Root(r.drive);
+  for (const QString& name : SplitDosNames(rest)) {
+    if (name == QLatin1String(".")) continue;
+    if (name == QLatin1String("..")) {
+      if (!r.names.isEmpty()) r.names.removeLast();
+      continue;
+    }
+    r.names.append(DiskSpelling(JoinHost(root, r.names), name));
+  }
+  return r;
+}
+
+QString Drives::HostOf(const Resolved& r) const { return JoinHost(Root(r.drive), r.names); }
+
+QString Drives::DosOf(const Resolved& r) { return r.drive + kBackslash + r.names.join(kBackslash); }
+
+QString Drives::HostPath(const QString& dosPath) const { return HostOf(Resolve(dosPath)); }
+
+QString Drives::FullPath(const QString& dosPath) const { return DosOf(Resolve(dosPath)); }
+
+QString Drives::DosPath(const QString& hostPath) const {
+  const QString absolute = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+  QStringList forms{absolute};
+  const QString canonical = QFileInfo(absolute).canonicalFilePath();
+  if (!canonical.isEmpty() && canonical != absolute) forms.append(canonical);
+
+  QString bestDrive, bestRest;
+  qsizetype bestLength = -1;
+  for (const auto& [drive, root] : roots_) {
+    QStringList rootForms{root};
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (!canonicalRoot.isEmpty() && canonicalRoot != root) rootForms.append(canonicalRoot);
+    for (const QString& rootForm : rootForms) {
+      for (const QString& form : forms) {
+        const QString rest = Below(form, rootForm);
+        if (rest.isNull() || rootForm.size() <= bestLength) continue;
+        bestDrive = drive;
+        bestRest = rest;
+        bestLength = rootForm.size();
+      }
+    }
+  }
+  if (bestLength < 0) return {};
+  const QStringList names = bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  for (const QString& name : names)
+    if (name.contains(kBackslash)) return {};
+  return DosOf({bestDrive, names});
+}
+
+QString Drives::NearestDosPath(QString hostPath) const {
+  hostPath = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+  for (;;) {
+    const QString dos = DosPath(hostPath);
+    if (!dos.isEmpty()) return dos;
+    const QString parent = QFileInfo(hostPath).path();
+    if (parent == hostPath) return {};
+    hostPath = parent;
+  }
+}
+
+QString Drives::CurrentDrive() const { return currentDrive_; }
+
+void Drives::SetCurrentDrive(const QString& drive) {
+  const QString key = DriveOf(drive);
+  CheckReady(key);
+  QStringList& names = currentDirs_[key];
+  if (!QDir::setCurrent(JoinHost(Root(key), names))) {
+    names.clear();  // its directory is gone: the drive starts again at its root
+    if (!QDir::setCurrent(Root(key)))
+      throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(key));
+  }
+  currentDrive_ = key;
+}
+
+QString Drives::CurrentDirectory(const QString& drive) const {
+  const QString key = DriveOf(drive);
+  if (!IsMapped(key)) throw Error(kErrDeviceUnavailable, QStringLiteral("no drive %1").arg(drive));
+  const auto it = currentDirs_.find(key);
+  return DosOf({key, it == currentDirs_.end() ? QStringList() : it->second});
+}
+
+void Drives::SetCurrentDirectory(const QString& dosPath) {
+  const Resolved r = Resolve(dosPath);
+  const QString host = HostOf(r);
+  if (!QFileInfo(host).isDir()) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
+  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !QDir::setCurrent(host)))
+    throw Error(kErrPathFileAccess, QStringLiteral("cannot enter %1").arg(dosPath));
+  currentDirs_[r.drive] = r.names;
+}
+
+QString Drives::ProgramDirectory() const {
+  const QString dos = NearestDosPath(QCoreApplication::applicationDirPath());
+  return dos.isEmpty() ? CurrentDirectory() : dos;
+}
+
+QString Drives::FindNormalFile(const QString& dosPath) const {
+  try {
+    const QString drive = DriveOf(dosPath);
+    const qsizetype start = drive.isEmpty() ? 0 : 2;
+    qsizetype cut = dosPath.size();
+    while (cut > start && !IsSeparator(dosPath[cut - 1])) --cut;
+    const QString wanted = dosPath.mid(cut);
+    if (wanted.isEmpty()) return {};
+    const QString directory =
+        cut > start ? dosPath.left(cut) : CurrentDirectory(drive.isEmpty() ? CurrentDrive() : drive);
+    const QString hostDir = HostPath(directory);
+
+    const FilePattern pattern(wanted);
+    const bool wildcard = wanted.contains(QLatin1Char('*')) || wanted.contains(QLatin1Char('?'));
+    QString found;
+    for (const HostEntry& e : ReadHostDirectory(hostDir, EntryKinds::kFiles)) {
+      const bool hit = wildcard ? pattern.Matches(e.name) : e.name.compare(wanted, Qt::CaseInsensitive) == 0;
+      if (!hit) continue;
+      if (!wildcard && e.name == wanted) return e.name;
+      const int order = found.isEmpty() ? -1 : e.name.compare(found, Qt::CaseInsensitive);
+      if (order < 0 || (order == 0 && e.name < found)) found = e.name;
+    }
+    return found;
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+}  // namespace platform

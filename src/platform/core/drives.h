@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+
+namespace platform {
+
+// The drive letters the logic sees, mapped onto host directories.
+//
+// The map is the folder dosdevices/ of the Windows directory: one symbolic
+// link per drive, named "c:", "d:" ..., pointing at the drive's root. Without
+// that folder (or with no drive in it) the map is c: -> /. A drive whose root
+// is missing or cannot be read is not ready, like a floppy drive without a
+// disk; it stays mapped.
+//
+// DOS paths are texts like "c:\doc\a.txt"; "\" and "/" both separate names.
+// A path without a drive is on the current drive; a path without a leading
+// separator (also "c:doc") is relative to that drive's current directory.
+// "c:" alone is the root of c:. "." and ".." never leave the drive's root.
+// Each name is taken as it is on disk, else the one entry that matches it
+// without regard to case, else as given (for names still to be made).
+//
+// One current directory is kept per drive, plus a current drive; the process's
+// working directory is always the current directory of the current drive.
+// Directories are given out as "c:\" at a root and "c:\doc" below it, in the
+// spelling the disk has.
+//
+// Failures throw platform::Error: 68 for a drive that is not mapped, 71 for a
+// drive that is not ready, 76 for a directory that does not exist, 75 for one
+// that may not be entered. Everything runs on the user-interface thread.
+class Drives {
+ public:
+  // Reads the map of windowsDirectory/dosdevices and takes the current drive
+  // and directory from the process's working directory (or, when that lies
+  // outside every drive, the root of the first drive). Changes nothing.
+  explicit Drives(const QString& windowsDirectory);
+
+  // Re-reads the map. Current directories of drives that stay are kept.
+  void Refresh();
+
+  QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
+  bool IsMapped(const QString& drive) const;
+  bool IsReady(const QString& drive) const;  // mapped, and its root can be read
+  QString Root(const QString& drive) const;  // host directory; empty when not mapped
+
+  // "d:" when text begins with a drive letter and a colon, else empty.
+  static QString DriveOf(const QString& text);
+
+  QString HostPath(const QString& dosPath) const;
+  // The same place as an absolute DOS path in the disk's spelling.
+  QString FullPath(const QString& dosPath) const;
+  // The DOS path of a host path (on the drive with the longest matching root),
+  // or empty when it lies outside every drive or a name in it holds a "\".
+  QString DosPath(const QString& hostPath) const;
+
+  QString CurrentDrive() const;
+  void SetCurrentDrive(const QString& drive);
+  QString CurrentDirectory(const QString& drive) const;
+  QString CurrentDirectory() const { return CurrentDirectory(CurrentDrive()); }
+  // Makes an existing directory the current directory of its drive (and the
+  // working directory when that drive is current).
+  void SetCurrentDirectory(const QString& dosPath);
+
+  // The directory of the running program as a DOS path; when it lies outside
+  // every drive, its nearest ancestor that can be named, else the current
+  // directory.
+  QString ProgramDirectory() const;
+
+  // The name, as stored on disk, of the regular, non-hidden file that the
+  // path names (its last name may hold the wildcards of FilePattern; the first
+  // match in case-blind order is taken); empty when there is none.
+  QString FindNormalFile(const QString& dosPath) const;
+
+ private:
+  struct Resolved {
+    QString drive;
+    QStringList names;  // below the root, as on disk where found
+  };
+  Resolved Resolve(const QString& dosPath) const;
+  QString HostOf(const Resolved& r) const;
+  static QString DosOf(const Resolved& r);
+  QString NearestDosPath(QString hostPath) const;
+  void CheckReady(const QString& drive) const;
+  void ReadMap();
+
+  QString mapDir_;
+  std::map<QString, QString> roots_;            // "c:" -> host root
+  std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
+  QString currentDrive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/core/file_pattern.h"
+
+#include <QStringList>
+#include <QVarLengthArray>
+#include <utility>
+
+namespace platform {
+
+FilePattern::FilePattern(const QString& patternList) {
+  for (const QString& piece : patternList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString wildcard = piece.trimmed();
+    if (wildcard.isEmpty()) continue;
+    if (wildcard == QLatin1String("*") || wildcard == QLatin1String("*.*")) matchesAll_ = true;
+    wildcards_.push_back(Compile(wildcard));
+  }
+  if (wildcards_.empty()) matchesAll_ = true;
+}
+
+FilePattern::Wildcard FilePattern::Compile(const QString& wildcard) {
+  Wildcard w;
+  for (qsizetype i = 0; i < wildcard.size(); ++i) {
+    const QChar c = wildcard[i];
+    const QChar next = i + 1 < wildcard.size() ? wildcard[i + 1] : QChar();
+    if (c == QLatin1Char('*')) {
+      w.push_back({next == QLatin1Char('.') ? Op::kStarBeforeDot : Op::kStar, {}});
+    } else if (c == QLatin1Char('?')) {
+      w.push_back({Op::kOne, {}});
+    } else if (c == QLatin1Char('.') &&
+               (next.isNull() || next == QLatin1Char('*') || next == QLatin1Char('?'))) {
+      w.push_back({Op::kDot, {}});
+    } else {
+      w.push_back({Op::kChar, c.toCaseFolded()});
+    }
+  }
+  return w;
+}
+
+bool FilePattern::Matches(const QString& name) const {
+  if (matchesAll_) return true;
+  const QString folded = name.toCaseFolded();
+  for (const Wildcard& w : wildcards_)
+    if (Match(w, folded)) return true;
+  return false;
+}
+
+// Tabulates, from the last token backwards, which name positions the rest of
+// the wildcard matches from; linear in tokens times characters, whatever the
+// stars.
+bool FilePattern::Match(const Wildcard& w, const QString& name) {
+  const qsizetype n = name.size();
+  qsizetype lastDot = name.lastIndexOf(QLatin1Char('.'));
+  if (lastDot < 0) lastDot = n;
+  const QChar dot(QLatin1Char('.'));
+  QVarLengthArray<char, 260> rowA(n + 1), rowB(n + 1);
+  char* next = rowA.data();
+  char* cur = rowB.data();
+  for (qsizetype j = 0; j <= n; ++j) next[j] = j == n;
+  for (auto t = w.rbegin(); t != w.rend(); ++t) {
+    for (qsizetype j = n; j >= 0; --j) {
+      const bool more = j < n;
+      switch (t->op) {
+        case Op::kChar:
+          cur[j] = more && name[j] == t->ch && next[j + 1];
+          break;
+        case Op::kStar:
+          cur[j] = next[j] || (more && cur[j + 1]);
+          break;
+        case Op::kStarBeforeDot:
+          cur[j] = next[j] || (more && j < lastDot && cur[j + 1]);
+          break;
+        case Op::kOne:
+          cur[j] = (more && name[j] != dot && next[j + 1]) || ((!more || name[j] == dot) && next[j]);
+          break;
+        case Op::kDot:
+          cur[j] = (more && name[j] == dot && next[j + 1]) || (!more && next[j]);
+          break;
+      }
+    }
+    std::swap(cur, next);
+  }
+  return next[0];
+}
+
+}  // namespace platform

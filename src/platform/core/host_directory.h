@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+// One entry of a host directory that a DOS path can name.
+struct HostEntry {
+  QString name;  // as stored on disk, decoded from the local 8-bit encoding
+  bool isDirectory;
+};
+
+enum class EntryKinds { kDirectories, kFiles, kBoth };
+
+// Reads a host directory the way the lists see it: directories and regular
+// files only (symbolic links followed; links that point nowhere or loop are
+// left out), no hidden (dot) names, no names holding a "\" or that do not
+// decode cleanly (they could not be named again), unsorted.
+// A directory that exists but may not be read gives no entries; one that does
+// not exist (or is no directory) throws platform::Error 76.
+std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds);
+
+// Sorts names without regard to case; names that differ only in case keep a
+// fixed order among themselves.
+void SortCaseBlind(QStringList& names);
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/core/profile_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/profile_document.h"
+
+namespace platform {
+namespace {
+
+// Nothing when the file is missing, is no regular file, or cannot be read.
+std::optional<QByteArray> ReadRegularFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+// Like the read-only attribute on Windows, a file or folder with no write
+// permission for anyone is not written, by the superuser neither.
+bool IsWriteProtected(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (stat(name.constData(), &st) != 0) return true;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(name.constData(), W_OK) != 0;
+}
+
+QString WithoutTrailingBlanks(QString text) {
+  while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t')) text.chop(1);
+  return text;
+}
+
+int CopyCut(const QString& text, QString& buffer, int size) {
+  if (size <= 0) {
+    buffer.clear();
+    return 0;
+  }
+  qsizetype count = std::min<qsizetype>(text.size(), size - 1);
+  if (count > 0 && count < text.size() && text[count - 1].isHighSurrogate()) --count;
+  buffer = text.left(count);
+  return int(count);
+}
+
+}  // namespace
+
+ProfileFiles::ProfileFiles(QString windowsDirectory) : windowsDirectory_(std::move(windowsDirectory)) {}
+
+QString ProfileFiles::PathOf(const QString& fileName) const {
+  if (fileName.contains(u'/')) return fileName;
+  const QDir dir(windowsDirectory_);
+  if (QFileInfo::exists(dir.filePath(fileName))) return dir.filePath(fileName);
+  const QStringList entries =
+      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+  return dir.filePath(fileName);
+}
+
+std::optional<QString> ProfileFiles::ReadValue(const QString& section, const QString& key,
+                                               const QString& fileName) const {
+  std::optional<QByteArray> bytes = ReadRegularFile(PathOf(fileName));
+  if (!bytes) return std::nullopt;
+  return ProfileDocument::Parse(std::move(*bytes)).Value(section, key);
+}
+
+int ProfileFiles::GetPrivateProfileString(const QString& section, const QString& key,
+                                          const QString& defaultText, QString& buffer, int size,
+                                          const QString& fileName) const {
+  const std::optional<QString> value = ReadValue(section, key, fileName);
+  return CopyCut(value ? *value : WithoutTrailingBlanks(defaultText), buffer, size);
+}
+
+int ProfileFiles::GetProfileString(const QString& section, const QString& key, const QString& defaultText,
+                                   QString& buffer, int size) const {
+  // The system profile is WIN.INI alone. An answer from the desktop for a key
+  // it lacks would go between ReadValue and the default.
+  return GetPrivateProfileString(section, key, defaultText, buffer, size, QStringLiteral("WIN.INI"));
+}
+
+int ProfileFiles::WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                                            const QString& fileName) {
+  QString path = PathOf(fileName);
+  if (!fileName.contains(u'/') && !QDir().mkpath(windowsDirectory_)) return 0;
+  const QFileInfo info(path);
+  std::optional<QByteArray> bytes;
+  if (info.exists()) {
+    if (!info.isFile() || IsWriteProtected(path)) return 0;
+    path = info.canonicalFilePath();  // through a symbolic link to the file itself
+    bytes = ReadRegularFile(path);
+    if (!bytes) return 0;  // what cannot be read cannot be kept
+  }
+  if (IsWriteProtected(QFileInfo(path).absolutePath())) return 0;
+
+  ProfileDocument doc = ProfileDocument::Parse(bytes.value_or(QByteArray()));
+  if (!doc.SetValue(section, key, value)) return 0;
+  const QByteArray out = doc.ToBytes();
+  // QSaveFile writes a temporary file beside the target, gives it the
+  // target's permissions, syncs it and renames it over the target.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) return 0;
+  return 1;
+}
+
+}  // namespace platform

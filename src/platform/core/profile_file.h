@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The profile (INI) file functions with their documented Windows behaviour:
+// section and key names compared without case, blanks around keys and values
+// trimmed, one pair of matching quotes around a value removed, a missing
+// file, section or key giving the default, a write replacing a value where it
+// stands and keeping every other line byte for byte. File encodings and the
+// meaning of odd lines: see ProfileDocument.
+//
+// A file name without a "/" names a file in the Windows directory (matched
+// without regard to case, so a WIN.INI brought over as win.ini is found);
+// any other name is a host path. Reading never creates anything.
+class ProfileFiles {
+ public:
+  explicit ProfileFiles(QString windowsDirectory);
+
+  // Copies the key's value, or the default when the key is missing or cannot
+  // be read, into buffer: at most size - 1 characters (a character pair is
+  // never split). Returns the number copied.
+  int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultText,
+                              QString& buffer, int size, const QString& fileName) const;
+
+  // Writes the value; non-zero on success. Returns 0 and leaves the file as it
+  // was when the file is marked read-only (no write permission for anyone, or
+  // none for this user), its folder cannot be written or made, the file is no
+  // regular file, or the value cannot be stored (see ProfileDocument::SetValue).
+  // The file is replaced whole by renaming a finished copy over it, so it is
+  // never left half-written; its permissions are kept.
+  int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                                const QString& fileName);
+
+  // GetPrivateProfileString on the system profile WIN.INI.
+  int GetProfileString(const QString& section, const QString& key, const QString& defaultText,
+                       QString& buffer, int size) const;
+
+  // The key's value as stored (trimmed, unquoted, not cut), or nothing when
+  // the file, the section or the key is missing or cannot be read.
+  std::optional<QString> ReadValue(const QString& section, const QString& key, const QString& fileName) const;
+
+  // The host path a file name stands for.
+  QString PathOf(const QString& fileName) const;
+
+ private:
+  QString windowsDirectory_;
+};
+
+}  // namespace platform

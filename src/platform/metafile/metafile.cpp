@@ -1,0 +1,57 @@
+#include "platform/metafile/metafile.h"
+
+#include <cmath>
+
+#include "platform/core/twips.h"
+#include "platform/metafile/wmf_dib.h"
+#include "platform/metafile/wmf_document.h"
+#include "platform/metafile/wmf_player.h"
+
+namespace platform {
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kScreenDpi = 96;
+
+}  // namespace
+
+Metafile::Metafile(std::shared_ptr<const wmf::Document> doc) : doc_(std::move(doc)) {}
+
+std::optional<Metafile> Metafile::Load(const QByteArray& bytes, MetafileError* error) {
+  std::optional<wmf::Document> doc = wmf::Document::Parse(bytes, error);
+  if (!doc) return std::nullopt;
+  return Metafile(std::make_shared<const wmf::Document>(std::move(*doc)));
+}
+
+QSize Metafile::sizeTwips() const {
+  const QPoint e = doc_->frameExtent();
+  const qint64 inch = doc_->placeable() ? doc_->unitsPerInch() : kScreenDpi;
+  return QSize(static_cast<int>(std::abs(qint64{e.x()}) * kTwipsPerInch / inch),
+               static_cast<int>(std::abs(qint64{e.y()}) * kTwipsPerInch / inch));
+}
+
+QSize Metafile::sizePixels() const {
+  const QSize t = sizeTwips();
+  return QSize(std::max(1, TwipsToPixels(t.width())), std::max(1, TwipsToPixels(t.height())));
+}
+
+void Metafile::Render(QPainter& painter, const QRectF& target) const {
+  if (target.isEmpty()) return;
+  wmf::Player(*doc_, painter, target).Play();
+}
+
+QImage Metafile::ToImage() const {
+  QSizeF size = sizePixels();
+  const double bytes = size.width() * size.height() * 4;
+  if (bytes > wmf::kMaxDecodedBytes) size *= std::sqrt(wmf::kMaxDecodedBytes / bytes);
+  QImage image(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Render(painter, QRectF(QPointF(0, 0), image.size()));
+  return image;
+}
+
+const QByteArray& Metafile::bytes() const { return doc_->bytes(); }
+
+}  // namespace platform

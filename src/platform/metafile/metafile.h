@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+#include <memory>
+#include <optional>
+
+#include "platform/metafile/metafile_error.h"
+
+namespace platform {
+
+namespace wmf {
+class Document;
+}
+
+// A Windows metafile (WMF), read by the program's own reader and drawn by its
+// own renderer. Loading parses the headers and the record stream, checking
+// every length against the buffer; a malformed file does not load. Drawing
+// skips records it does not know or whose fields do not fit. Copies share the
+// parsed data; use from the GUI thread (fonts).
+class Metafile {
+ public:
+  // A placeable file whose stream is cut inside a record loads with the
+  // records before the cut. Sets *error, when given, to why loading failed.
+  static std::optional<Metafile> Load(const QByteArray& bytes, MetafileError* error = nullptr);
+
+  // The picture's size: from the placeable header's frame and units per inch,
+  // else from the window extent at 96 dpi.
+  QSize sizeTwips() const;
+  // sizeTwips() at 15 twips a pixel.
+  QSize sizePixels() const;
+
+  // Draws the picture stretched into `target` (the painter's coordinates),
+  // clipped to it. Leaves the painter's state as it found it.
+  void Render(QPainter& painter, const QRectF& target) const;
+  // The picture drawn at sizePixels() on white, scaled down where that would
+  // need more than 256 MB; for the clipboard.
+  QImage ToImage() const;
+
+  // The file's bytes as loaded, for the clipboard's image/x-wmf.
+  const QByteArray& bytes() const;
+
+ private:
+  explicit Metafile(std::shared_ptr<const wmf::Document> doc);
+  std::shared_ptr<const wmf::Document> doc_;
+};
+
+}  // namespace platform

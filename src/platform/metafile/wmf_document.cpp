@@ -1,0 +1,155 @@
+#include "platform/metafile/wmf_document.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/metafile/wmf_bytes.h"
+#include "platform/metafile/wmf_records.h"
+
+namespace platform::wmf {
+namespace {
+
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype kPlaceableSize = 22;
+constexpr qsizetype kHeaderSize = 18;
+constexpr qsizetype kRecordHeader = 6;
+
+// Rough area the drawing records of a file without a window reach: their
+// points, and for text its start point with a box of the tallest font's height.
+class BoundsScan {
+ public:
+  void Add(const Document& doc, const Record& r) {
+    ByteReader in(doc.params(r));
+    switch (r.function) {
+      case kCreateFontIndirect:
+        fontHeight_ = std::max(fontHeight_, std::abs(int{in.i16()}));
+        break;
+      case kMoveTo:
+      case kLineTo: {
+        const int y = in.i16();
+        AddPoint(in.i16(), y);
+        break;
+      }
+      case kRectangle:
+      case kEllipse: {
+        const int b = in.i16(), rt = in.i16(), t = in.i16();
+        AddPoint(in.i16(), t);
+        AddPoint(rt, b);
+        break;
+      }
+      case kPolygon:
+      case kPolyline:
+        for (int n = std::max(0, int{in.i16()}); n > 0 && in.ok(); --n) {
+          const int x = in.i16();
+          AddPoint(x, in.i16());
+        }
+        break;
+      case kTextOut: {
+        const int len = std::max(0, int{in.i16()});
+        in.skip((len + 1) / 2 * 2);
+        const int y = in.i16();
+        AddText(in.i16(), y, len);
+        break;
+      }
+      case kExtTextOut: {
+        const int y = in.i16(), x = in.i16();
+        AddText(x, y, std::max(0, int{in.i16()}));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  QPoint extent() const { return any_ ? QPoint(right_, bottom_) : QPoint(); }
+
+ private:
+  void AddPoint(int x, int y) {
+    right_ = std::max(right_, x);
+    bottom_ = std::max(bottom_, y);
+    any_ = true;
+  }
+  void AddText(int x, int y, int length) {
+    const int h = fontHeight_ ? fontHeight_ : 16;
+    AddPoint(x + length * h * 3 / 5, y + h);
+  }
+  int right_ = 0, bottom_ = 0, fontHeight_ = 0;
+  bool any_ = false;
+};
+
+}  // namespace
+
+std::optional<Document> Document::Parse(const QByteArray& bytes, MetafileError* error) {
+  auto fail = [error](MetafileError e) {
+    if (error) *error = e;
+    return std::nullopt;
+  };
+  Document doc;
+  doc.bytes_ = bytes;
+  ByteReader in(bytes);
+  qsizetype start = 0;
+  if (in.u32() == kPlaceableKey) {
+    // The checksum is not checked: writers get it wrong, and the key alone
+    // identifies the header.
+    in.skip(2);
+    const int left = in.i16(), top = in.i16(), right = in.i16(), bottom = in.i16();
+    const int inch = in.u16();
+    if (!in.ok()) return fail(MetafileError::kTooShort);
+    doc.placeable_ = true;
+    doc.frameOrigin_ = QPoint(left, top);
+    doc.frameExtent_ = QPoint(right - left, bottom - top);
+    doc.unitsPerInch_ = inch > 0 ? inch : 1440;
+    start = kPlaceableSize;
+  }
+  ByteReader header(QByteArrayView(bytes).sliced(std::min(start, bytes.size())));
+  const int type = header.u16(), headerWords = header.u16(), version = header.u16();
+  header.skip(4);
+  doc.objectCount_ = header.u16();
+  if (!header.ok() || bytes.size() < start + kHeaderSize) return fail(MetafileError::kTooShort);
+  if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+    return fail(MetafileError::kBadHeader);
+  if (const MetafileError e = doc.ReadRecords(start + kHeaderSize); e != MetafileError::kNone) return fail(e);
+  doc.FindFrame();
+  if (doc.frameExtent_.x() == 0 || doc.frameExtent_.y() == 0) return fail(MetafileError::kNoSize);
+  if (error) *error = MetafileError::kNone;
+  return doc;
+}
+
+MetafileError Document::ReadRecords(qsizetype pos) {
+  while (bytes_.size() - pos >= kRecordHeader) {
+    ByteReader in(QByteArrayView(bytes_).sliced(pos, kRecordHeader));
+    const quint32 words = in.u32();
+    const quint16 function = in.u16();
+    if (words < 3) return MetafileError::kBadRecord;
+    if (words > static_cast<quint64>(bytes_.size() - pos) / 2) {
+      truncated_ = true;  // a cut-off file: keep the records before the cut
+      return MetafileError::kNone;
+    }
+    const qsizetype size = static_cast<qsizetype>(words) * 2;
+    if (function == kEof) return MetafileError::kNone;
+    records_.push_back({function, pos + kRecordHeader, size - kRecordHeader});
+    pos += size;
+  }
+  truncated_ = pos != bytes_.size();
+  return MetafileError::kNone;
+}
+
+void Document::FindFrame() {
+  if (placeable_) return;
+  std::optional<QPoint> origin, extent;
+  BoundsScan bounds;
+  for (const Record& r : records_) {
+    ByteReader in(params(r));
+    const int y = in.i16(), x = in.i16();
+    if (r.function == kSetWindowOrg && !origin && in.ok()) origin = QPoint(x, y);
+    if (r.function == kSetWindowExt && !extent && in.ok()) extent = QPoint(x, y);
+    bounds.Add(*this, r);
+  }
+  if (extent) {
+    frameOrigin_ = origin.value_or(QPoint());
+    frameExtent_ = *extent;
+  } else {
+    frameExtent_ = bounds.extent();
+  }
+}
+
+}  // namespace platform::wmf

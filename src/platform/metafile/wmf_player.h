@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+#include "platform/metafile/wmf_bytes.h"
+#include "platform/metafile/wmf_document.h"
+#include "platform/metafile/wmf_objects.h"
+#include "platform/metafile/wmf_text.h"
+
+namespace platform::wmf {
+
+// Plays the records of a document onto a painter, fitting the picture's frame
+// into `target` (in the painter's coordinates). One player plays once.
+// Records it does not know, and records whose fields do not fit, are skipped.
+class Player {
+ public:
+  Player(const Document& doc, QPainter& painter, const QRectF& target);
+  void Play();
+
+ private:
+  // The drawing state that SaveDC and RestoreDC keep.
+  struct State {
+    QPoint windowOrg, windowExt, viewportOrg, viewportExt;
+    int mapMode = 8;
+    Pen pen;
+    Brush brush;
+    Font font;
+    std::vector<QRgb> palette;
+    QRgb bkColor = qRgb(255, 255, 255);
+    QRgb textColor = qRgb(0, 0, 0);
+    int bkMode = 2;
+    int textAlign = 0;
+    int polyFillMode = 1;
+    int rop2 = 13;
+    int stretchMode = 1;
+    int charExtra = 0;
+    QPointF position;             // current position, logical
+    std::optional<QRegion> clip;  // in target coordinates; none = the whole target
+  };
+
+  void Execute(const Record& r);
+  bool ExecuteStateRecord(quint16 function, ByteReader& in);
+  bool ExecuteObjectRecord(quint16 function, ByteReader& in);
+  bool ExecuteShapeRecord(quint16 function, ByteReader& in);
+  bool ExecuteClipRecord(quint16 function, ByteReader& in);
+  bool ExecuteTextRecord(quint16 function, ByteReader& in);
+  bool ExecuteBitmapRecord(quint16 function, ByteReader& in, qsizetype paramSize);
+
+  // Mapping from logical units to the painter's coordinates.
+  void UpdateTransform();
+  QPointF Map(double x, double y) const { return transform_.map(QPointF(x, y)); }
+  QRectF MapRect(int left, int top, int right, int bottom) const;
+  double ScaleX() const { return transform_.m11(); }
+  double ScaleY() const { return transform_.m22(); }
+
+  // Objects.
+  QRgb ReadColor(ByteReader& in) const;
+  void AddObject(Object object);
+  const Object* ObjectAt(int index) const;
+  void SelectObject(int index);
+  void ReadRegion(ByteReader& in);
+  QRegion MapRegion(const QRegion& logical) const;
+
+  // Drawing.
+  QPen QtPen() const;
+  QBrush QtBrush(const Brush& brush) const;
+  bool BeginRop2();  // false when the raster operation draws nothing
+  void FillAndStroke(const QPainterPath& path, bool fill);
+  void DrawArcRecord(quint16 function, ByteReader& in);
+  void FloodFill(int x, int y, QRgb color, bool surface);
+  void SetClip(std::optional<QRegion> clip);
+  void ApplyClip();
+
+  // Text.
+  void DrawText(QPointF logical, QByteArrayView text, int options, std::optional<QRectF> rect,
+                const std::vector<int>& dx);
+  QFont QtFont(QFontMetricsF* metrics);
+
+  // Bitmaps.
+  void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop);
+  void PatBlt(QRect dest, quint32 rop);
+
+  const Document& doc_;
+  QPainter& painter_;
+  QRectF target_;
+  QRegion baseClip_;
+  QPointF frameScale_;
+  int deviceUnitsPerInch_;
+  State state_;
+  std::vector<State> saved_;
+  std::vector<std::optional<Object>> objects_;
+  QTransform transform_;
+  TextDecoder decoder_;
+  qint64 floodBudget_;
+};
+
+}  // namespace platform::wmf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::wmf {
+
+// One character of a byte string: its text and which bytes it came from, so
+// that per-byte spacing arrays can be summed per character.
+struct TextPiece {
+  QString text;
+  int firstByte = 0;
+  int byteCount = 1;
+};
+
+// Decodes the byte strings of text records by the font's character set
+// (Shift-JIS as CP932, GB2312 as GBK, Big5, Hangul, the Windows code pages,
+// Symbol as its Unicode equivalents). Keeps one converter per character set.
+class TextDecoder {
+ public:
+  TextDecoder();
+  ~TextDecoder();
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+
+  std::vector<TextPiece> Decode(QByteArrayView bytes, int charset, bool symbolFace);
+  QString DecodeString(QByteArrayView bytes, int charset);
+
+ private:
+  class Converter;
+  Converter* ConverterFor(int charset);
+  std::map<int, std::unique_ptr<Converter>> converters_;
+};
+
+// The family to ask for in place of a face name of the file: Japanese Mincho
+// and Gothic faces become the IPA fonts; others are left to fontconfig.
+QString MapFaceName(const QString& face, int charset);
+
+inline constexpr int kSymbolCharset = 2;
+inline constexpr int kShiftJisCharset = 128;
+
+}  // namespace platform::wmf

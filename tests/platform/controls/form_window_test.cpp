@@ -1,0 +1,184 @@
+#include "platform/controls/form_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+using platform::FormWindow;
+
+struct Rect {
+  int left, top, width, height;
+};
+
+void SetRect(FormWindow& form, const Rect& r) {
+  form.SetLeft(r.left);
+  form.SetTop(r.top);
+  form.SetWidth(r.width);
+  form.SetHeight(r.height);
+}
+
+void ExpectRect(const FormWindow& form, const Rect& r) {
+  EXPECT_EQ(form.Left(), r.left);
+  EXPECT_EQ(form.Top(), r.top);
+  EXPECT_EQ(form.Width(), r.width);
+  EXPECT_EQ(form.Height(), r.height);
+}
+
+// A window with one menu, so that the client area lies below a menu bar.
+struct Form : FormWindow {
+  Form() {
+    menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
+    SetDesignSize(4530, 3360);
+  }
+};
+
+TEST(FormWindow, OuterFrameInTwipsBeforeAndAfterShowing) {
+  Form form;
+  SetRect(form, {990, 1230, 4890, 4110});
+  ExpectRect(form, {990, 1230, 4890, 4110});
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  // The offscreen platform adds a frame once the window is shown: the outer
+  // frame keeps the size that was set.
+  EXPECT_EQ(form.widget()->frameGeometry(), QRect(66, 82, 326, 274));
+  ExpectRect(form, {990, 1230, 4890, 4110});
+
+  // A value that is not a whole pixel reads back as set until the user moves.
+  form.SetWidth(4898);
+  EXPECT_EQ(form.Width(), 4898);
+  form.widget()->move(100, 120);
+  EXPECT_EQ(form.Left(), 1500);
+  EXPECT_EQ(form.Width(), 4905);
+}
+
+TEST(FormWindow, ScaleSizeIsTheClientAreaBelowTheMenuBar) {
+  Form form;
+  SetRect(form, {990, 1230, 4890, 4110});
+  const int hiddenWidth = form.ScaleWidth(), hiddenHeight = form.ScaleHeight();
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  const QWidget* client = form.client();
+  EXPECT_EQ(form.ScaleWidth(), client->width() * 15);
+  EXPECT_EQ(form.ScaleHeight(), client->height() * 15);
+  EXPECT_EQ(client->mapTo(form.widget(), QPoint(0, 0)).y(), form.menuBar()->height());
+  // Hidden, it counts the same frame-less client area.
+  EXPECT_GT(hiddenHeight, 0);
+  EXPECT_EQ(hiddenWidth, 4890);
+  EXPECT_EQ(hiddenHeight, 4110 - form.menuBar()->height() * 15);
+}
+
+TEST(FormWindow, ResizeIsRaisedBeforeTheSetterReturnsAndOnlyForAChange) {
+  Form form;
+  SetRect(form, {990, 1230, 4890, 4110});
+  std::vector<int> seen;  // the width a handler reads, each time Resize is raised
+  QObject::connect(&form, &FormWindow::Resize, [&] { seen.push_back(form.Width()); });
+
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  ASSERT_FALSE(seen.empty()) << "showing raises the first resize";
+  seen.clear();
+
+  form.SetWidth(6000);
+  EXPECT_EQ(seen, std::vector<int>{6000});
+  form.SetWidth(6000);
+  form.SetLeft(30);
+  form.SetTop(45);
+  EXPECT_EQ(seen.size(), 1u) << "no change of size, no resize";
+  form.SetHeight(3000);
+  EXPECT_EQ(seen.size(), 2u);
+
+  seen.clear();
+  form.widget()->resize(200, 150);  // as the user does
+  EXPECT_EQ(seen, std::vector<int>{form.widget()->frameGeometry().width() * 15});
+}
+
+TEST(FormWindow, HandlersMayNestAndSetTheRectangleAgain) {
+  Form form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  int depth = 0, maxDepth = 0;
+  QObject::connect(&form, &FormWindow::Resize, [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    if (depth == 1) SetRect(form, {990, 1230, 7995, 5790});
+    --depth;
+  });
+  form.SetWidth(7995);
+  EXPECT_EQ(maxDepth, 2);
+  ExpectRect(form, {990, 1230, 7995, 5790});
+}
+
+TEST(FormWindow, WindowStateFollowsMinimizeAndMaximize) {
+  Form form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  QSignalSpy resized(&form, &FormWindow::Resize);
+  EXPECT_EQ(form.WindowState(), FormWindow::kNormal);
+  form.widget()->showMaximized();
+  QTRY_COMPARE(form.WindowState(), FormWindow::kMaximized);
+  form.widget()->showMinimized();
+  QTRY_COMPARE(form.WindowState(), FormWindow::kMinimized);
+  form.widget()->showNormal();
+  QTRY_COMPARE(form.WindowState(), FormWindow::kNormal);
+  EXPECT_GE(resized.count(), 3);
+}
+
+// Rectangles no screen can show: the window is put where it can be seen and
+// used, and the values set still read back, so they are kept.
+TEST(FormWindow, ARectangleTheScreenCannotTakeStaysReachable) {
+  const Rect cases[] = {
+      {990, 1230, -4890, 4110},                                // negative width
+      {990, 1230, 4890, 0},                                    // zero height
+      {32000, 32000, 4890, 4110},                              // far off to the bottom right
+      {-32768, -32768, 4890, 4110}, {990, -9000, 4890, 4110},  // title bar above the screen
+      {-32768, 32767, -32768, -1},
+  };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Rect& r : cases) {
+    Form form;
+    SetRect(form, r);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+    const QRect frame = form.widget()->frameGeometry();
+    SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.width << "," << r.height << " -> "
+                                    << frame.x() << "," << frame.y() << "," << frame.width() << ","
+                                    << frame.height());
+    EXPECT_TRUE(screen.contains(frame.topLeft()));
+    EXPECT_TRUE(screen.contains(QPoint(frame.left() + 31, frame.top() + 31)));
+    EXPECT_GE(frame.width(), 32);
+    EXPECT_GE(frame.height(), 32);
+    ExpectRect(form, r);
+  }
+}
+
+TEST(FormWindow, ClosingByTheFrameRaisesUnloadEndingDoesNot) {
+  Form form;
+  form.Show();
+  QSignalSpy unloads(&form, &FormWindow::Unload);
+  QSignalSpy ended(&form, &FormWindow::Ended);
+  form.widget()->close();
+  EXPECT_EQ(unloads.count(), 1);
+
+  Form other;
+  other.Show();
+  QSignalSpy otherUnloads(&other, &FormWindow::Unload);
+  QSignalSpy otherResized(&other, &FormWindow::Resize);
+  QSignalSpy otherEnded(&other, &FormWindow::Ended);
+  other.EndProgram();
+  other.widget()->close();
+  other.widget()->resize(10, 10);
+  EXPECT_EQ(otherEnded.count(), 1);
+  EXPECT_EQ(otherUnloads.count(), 0);
+  EXPECT_EQ(otherResized.count(), 0);
+  EXPECT_TRUE(other.widget()->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QPainter>
+
+#include "platform/metafile/metafile.h"
+#include "support/sandbox.h"
+
+// Every metafile of the shared corpus loads and draws something. They are drawn
+// on grey, so that white shapes show; the smallest file draws nothing.
+
+namespace {
+
+using platform::Metafile;
+
+QByteArray ReadCorpus(const QString& relative) {
+  QFile f(testing_support::CorpusPath(relative));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+  return f.readAll();
+}
+
+constexpr QRgb kGrey = 0xFF808080;
+
+int DrawnPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != kGrey;
+  return n;
+}
+
+TEST(MetafileCorpus, EveryFileLoadsAndDraws) {
+  QDirIterator it(testing_support::CorpusPath(QStringLiteral("wmf")), {QStringLiteral("*.wmf")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const std::string name = path.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    std::optional<Metafile> m = Metafile::Load(f.readAll());
+    ASSERT_TRUE(m) << name;
+    EXPECT_GT(m->sizeTwips().width(), 0) << name;
+    // Fitted into 160 x 160 like a thumbnail.
+    const QSize size = m->sizePixels().scaled(160, 160, Qt::KeepAspectRatio).expandedTo({8, 8});
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kGrey);
+    QPainter painter(&image);
+    m->Render(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    const bool empty = path.endsWith(QLatin1String("small/WindowsMetafile.wmf"));
+    EXPECT_EQ(DrawnPixels(image) > 0, !empty) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 38);
+}
+
+TEST(MetafileCorpus, KnownSizes) {
+  struct Case {
+    const char* file;
+    QSize twips;
+  };
+  const Case cases[] = {
+      {"wmf/libwmf/fulltest.wmf", {15840, 12240}},         // 27940 x 21590 at 2540 a inch: US letter
+      {"wmf/batik/negApmText1.wmf", {9860, 8800}},         // frame running upwards
+      {"wmf/poi/testException2.doc-2.wmf", {6645, 2730}},  // no placeable header: window at 96 dpi
+      {"wmf/poi/61338.wmf", {1530, 1005}},                 // cut inside its last records
+  };
+  for (const Case& c : cases) {
+    std::optional<Metafile> m = Metafile::Load(ReadCorpus(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(m) << c.file;
+    EXPECT_EQ(m->sizeTwips(), c.twips) << c.file;
+  }
+}
+
+}  // namespace

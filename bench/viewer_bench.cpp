@@ -39,9 +39,11 @@ void ReportRatio(benchmark::State& state, double ours, double baseline) {
 
 // 32767 bytes of Japanese prose in Shift-JIS with CR LF line ends.
 QByteArray ShiftJisText() {
-  const QString line = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。ｶﾀｶﾅ ABC 123\r\n");
+  const QString line =
+      QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。ｶﾀｶﾅ ABC 123\r\n");
   QByteArray bytes;
-  while (bytes.size() < platform::kMaxTextBytes) bytes += *platform::EncodeText(line, platform::SystemEncoding());
+  while (bytes.size() < platform::kMaxTextBytes)
+    bytes += *platform::EncodeText(line, platform::SystemEncoding());
   return bytes.left(platform::kMaxTextBytes);
 }
 

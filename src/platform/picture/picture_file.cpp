@@ -14,6 +14,14 @@ namespace {
 
 Error InvalidPicture() { return Error(kErrInvalidPicture, QStringLiteral("Invalid picture")); }
 
+// A placeable metafile's key, or the header of a plain one: type 1 (memory)
+// or 2 (disk), nine 16-bit words long.
+bool IsMetafileHead(const QByteArray& head) {
+  if (head == QByteArrayView("\xD7\xCD\xC6\x9A", 4)) return true;
+  return (head.startsWith(QByteArrayView("\1\0", 2)) || head.startsWith(QByteArrayView("\2\0", 2))) &&
+         head.mid(2) == QByteArrayView("\x09\0", 2);
+}
+
 Picture DecodeFrom(QIODevice& device) {
   const QByteArray head = device.peek(4);
   if (head.startsWith("BM")) {
@@ -27,6 +35,11 @@ Picture DecodeFrom(QIODevice& device) {
     QImage image = ReadIcon(device.readAll());
     if (image.isNull()) throw InvalidPicture();
     return Picture::FromIcon(std::move(image));
+  }
+  if (IsMetafileHead(head)) {
+    std::optional<Metafile> metafile = Metafile::Load(device.readAll());
+    if (!metafile) throw InvalidPicture();
+    return Picture::FromMetafile(std::move(*metafile));
   }
   throw InvalidPicture();
 }

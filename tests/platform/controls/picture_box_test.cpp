@@ -99,6 +99,21 @@ TEST_F(PictureBoxTest, AnIconsTransparentPartsShowTheBoxsGrey) {
   EXPECT_EQ(box.Picture().ToImage(kGrey), image) << "the icon copied as the bitmap the box shows";
 }
 
+TEST_F(PictureBoxTest, AMetafileSizesTheBoxInItsOwnTwipsAndIsDrawnInIt) {
+  box.SetAutoSize(true);
+  box.LoadPicture(CorpusPath("wmf/pillow/drawing.wmf"));
+  const platform::Metafile* metafile = box.Picture().metafile();
+  ASSERT_NE(metafile, nullptr);
+  EXPECT_EQ(box.Width(), metafile->sizeTwips().width());
+  EXPECT_EQ(box.Height(), metafile->sizeTwips().height());
+  const QImage image = box.Image();
+  EXPECT_EQ(image.size(), metafile->sizePixels());
+  bool drawn = false;
+  for (int y = 0; y < image.height() && !drawn; ++y)
+    for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixelColor(x, y) != kGrey;
+  EXPECT_TRUE(drawn);
+}
+
 TEST_F(PictureBoxTest, HoldsOtherControls) {
   auto* label = new QLabel(QStringLiteral("....+....1"), box.widget());
   label->move(0, 0);

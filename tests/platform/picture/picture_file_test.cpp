@@ -220,6 +220,27 @@ TEST(LoadPictureFile, BrokenAndOversizedFilesFailAsInvalidPictures) {
   EXPECT_EQ(ErrorNumberOf(big.fileName()), platform::kErrInvalidPicture);
 }
 
+// Metafiles go to the program's own reader and keep the size it gives them.
+TEST(LoadPictureFile, EveryCorpusMetafileLoadsWithItsOwnSize) {
+  int loaded = 0;
+  for (const QString& folder : QDir(CorpusPath("wmf")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& file : CorpusFiles("wmf/" + folder, "*.wmf")) {
+      QFile in(file);
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      const std::optional<platform::Metafile> expected = platform::Metafile::Load(in.readAll());
+      if (!expected) {
+        EXPECT_EQ(ErrorNumberOf(file), platform::kErrInvalidPicture) << file.toStdString();
+        continue;
+      }
+      const Picture picture = LoadPictureFile(file);
+      EXPECT_EQ(picture.kind(), Picture::Kind::Metafile) << file.toStdString();
+      EXPECT_EQ(picture.sizeTwips(), expected->sizeTwips()) << file.toStdString();
+      ++loaded;
+    }
+  }
+  EXPECT_GT(loaded, 30);
+}
+
 TEST(LoadPictureFile, RecognisesPicturesByContentAndReportsMissingFiles) {
   testing_support::Sandbox box;
   QFile bitmap(CorpusPath("bmp/good/pal8.bmp"));
@@ -228,6 +249,9 @@ TEST(LoadPictureFile, RecognisesPicturesByContentAndReportsMissingFiles) {
   ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
   EXPECT_EQ(LoadPictureFile(box.write("pal8.ico", bitmap.readAll())).kind(), Picture::Kind::Bitmap);
   EXPECT_EQ(LoadPictureFile(box.write("smile.dib", icon.readAll())).kind(), Picture::Kind::Icon);
+  QFile metafile(CorpusPath("wmf/libwmf/text.wmf"));  // one without a placeable header
+  ASSERT_TRUE(metafile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(LoadPictureFile(box.write("text.bmp", metafile.readAll())).kind(), Picture::Kind::Metafile);
   EXPECT_EQ(ErrorNumberOf(box.path("missing.bmp")), platform::kErrFileNotFound);
   EXPECT_EQ(ErrorNumberOf(box.mkdir("folder.bmp")), platform::kErrPathFileAccess);
 }

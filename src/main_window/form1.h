@@ -14,6 +14,7 @@
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
+#include "platform/text/text_codec.h"
 
 class SettingsStore;
 namespace platform {
@@ -28,6 +29,9 @@ class UiServices;
 //   form1.cpp          construction and the event wiring (ConnectEvents)
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
+//   viewer.cpp         showing the selected file, the line cut of Text2
+//   pane_layout.cpp    which panes show, their places, fitting the window
+//   edit_buttons.cpp   the enabling of the text tool buttons
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -49,10 +53,16 @@ class Form1 {
   void Command8_Click(int Index);
   void Command9_Click();
   void End_idm_Click();
+  void Form_Resize();
+  void Text2_KeyPress(int& KeyAscii);
 
   // Shared routines.
   void ApplyWindowPos();
   void SaveWindowPos();
+  void ShowFile();
+  void ShowPanes();
+  void ArrangePanes();
+  void UpdateEditButtons();
 
   platform::FormWindow Form;
 
@@ -99,6 +109,10 @@ class Form1 {
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.
   int16_t SizeSettled = 0;
+
+  // The encoding of the text file shown last, CP932 before any: "Sv" writes
+  // the second pane in it where it can hold the text.
+  platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

@@ -4,9 +4,14 @@
 
 #include "platform/controls/command_button.h"
 #include "platform/controls/control_array.h"
+#include "platform/controls/dir_list_box.h"
+#include "platform/controls/drive_list_box.h"
+#include "platform/controls/file_list_box.h"
 #include "platform/controls/form_window.h"
 #include "platform/controls/menu_item.h"
 #include "platform/controls/timer.h"
+#include "platform/core/drives.h"
+#include "platform/core/windows_directory.h"
 
 class SettingsStore;
 namespace platform {
@@ -20,6 +25,7 @@ class UiServices;
 //   form1.cpp          construction and the event wiring (ConnectEvents)
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
+//   browser.cpp        the drive, directory and file lists and the current file
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -36,16 +42,27 @@ class Form1 {
   void Command8_Click(int Index);
   void Command9_Click();
   void End_idm_Click();
+  void Drive1_Change();
+  void Dir1_Change();
+  void File1_Click();
+  void Nonfil_idm_Click();
 
   // Shared routines.
   void ApplyWindowPos();
   void SaveWindowPos();
+  void RefreshLists();
+  void UpdateCurrentFile();
+  void ShowFile();
 
   platform::FormWindow Form;
+  // The drive letters, paths and current directories the lists work in.
+  platform::Drives drives{platform::WindowsDirectory()};
 
   platform::ControlArray<platform::CommandButton> Command1;  // directory shortcuts 0..9
   platform::ControlArray<platform::CommandButton> Command7;  // automatic mode "⇒", "⇔"
+  platform::DriveListBox Drive1{drives, Form.client()};
   platform::ControlArray<platform::CommandButton> Command8;  // size modes "L", "M", "S"
+  platform::DirListBox Dir1{drives, Form.client()};
   platform::CommandButton Command9{Form.client()};           // "Sv": window position and settings
   platform::CommandButton Command10{Form.client()};          // "Cp": selection or picture to the clipboard
   platform::CommandButton Command11{Form.client()};          // "Sw"
@@ -54,6 +71,7 @@ class Form1 {
   platform::CommandButton Command14{Form.client()};          // "Ct"
   platform::CommandButton Command15{Form.client()};          // "Pt"
   platform::CommandButton Command16{Form.client()};          // "Sv": the second text pane to a file
+  platform::FileListBox File1{drives, Form.client()};
   platform::CommandButton Command2{Form.client()};           // "Cp": copy the selected file
   platform::CommandButton Command3{Form.client()};           // "Del"
   platform::CommandButton Command4{Form.client()};           // "Rn"
@@ -77,6 +95,9 @@ class Form1 {
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.
   int16_t SizeSettled = 0;
+  // The drive list's drive at start-up: where a drive that cannot be shown
+  // falls back to. Never changed afterwards.
+  QString StartDrive;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).
@@ -86,11 +107,15 @@ class Form1 {
   void DefineButtonColumn();
   void DefineFileButtons();
   void DefineTimer();
+  void DefineLists();
   void DefineTabOrder();
 
   void ConnectEvents();
-  void RunExitSequence();  // the exit sequence of "終了" and of closing the window
+  void RunExitSequence();
+  bool ShowDrivesDirectory();
+  void FallBackToStartDrive();  // the exit sequence of "終了" and of closing the window
 
   SettingsStore& settings_;
   [[maybe_unused]] platform::UiServices& ui_;
+  bool fallingBack_ = false;  // a fallback to StartDrive is under way
 };

@@ -64,6 +64,12 @@ void Form1::DefineShortcutButtons() {
   }
 }
 
+void Form1::DefineLists() {
+  Drive1.Move(0, 480, 1815, 390);
+  Dir1.Move(0, 840, 1815, 930);
+  File1.Move(0, 1755, 1815, 1380);
+}
+
 void Form1::DefineButtonColumn() {
   Place(Command7[0], {"⇒", 1800, 0, 375, 270});
   Place(Command7[1], {"⇔", 1800, 240, 375, 270});

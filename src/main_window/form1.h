@@ -28,6 +28,8 @@ class UiServices;
 //   form1.cpp          construction and the event wiring (ConnectEvents)
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
+//   browser.cpp        the drive, directory and file lists and the current file
+//   viewer.cpp         showing the selected file
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -49,10 +51,17 @@ class Form1 {
   void Command8_Click(int Index);
   void Command9_Click();
   void End_idm_Click();
+  void Drive1_Change();
+  void Dir1_Change();
+  void File1_Click();
+  void Nonfil_idm_Click();
 
   // Shared routines.
   void ApplyWindowPos();
   void SaveWindowPos();
+  void RefreshLists();
+  void UpdateCurrentFile();
+  void ShowFile();
 
   platform::FormWindow Form;
 
@@ -99,6 +108,9 @@ class Form1 {
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.
   int16_t SizeSettled = 0;
+  // The drive list's drive at start-up: where a drive that cannot be shown
+  // falls back to. Never changed afterwards.
+  QString StartDrive;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).
@@ -116,4 +128,8 @@ class Form1 {
 
   void ConnectEvents();
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
+  bool ShowDrivesDirectory();
+  void FallBackToStartDrive();
+
+  bool fallingBack_ = false;  // a fallback to StartDrive is under way
 };

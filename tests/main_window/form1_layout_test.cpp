@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextBlock>
+#include <QPushButton>
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
@@ -88,18 +88,13 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
   // "M" is disabled in mode M, so Tab passes it by.
   ASSERT_FALSE(f.Command8[1].Enabled());
   f.File1.SetFocus();
-  // A control made of several widgets (the media control's buttons) is one
-  // stop whose own widgets Tab walks through before it leaves it.
-  auto inside = [](const platform::Control* c) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == c->widget() || c->widget()->isAncestorOf(focus));
-  };
   for (size_t i = 0; i < order.size(); ++i) {
-    ASSERT_TRUE(inside(order[i])) << "stop " << i;
-    for (int press = 0; press < 8 && inside(order[i]); ++press)
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* stop = order[i]->widget();
+    while (stop->focusProxy()) stop = stop->focusProxy();  // a control may hand its focus to a part
+    ASSERT_EQ(QApplication::focusWidget(), stop) << "stop " << i;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_TRUE(inside(order[0])) << "the chain closes";
+  EXPECT_EQ(QApplication::focusWidget(), order[0]->widget()) << "the chain closes";
 }
 
 // The ruler's marks stand over the text columns of a pane placed where the
@@ -120,8 +115,8 @@ TEST(Form1Layout, TheRulerMarksLineUpWithTheTextColumns) {
     QTextCursor cursor(edit->document());
     cursor.setPosition(column);
     const double textX = edit->viewport()->mapTo(f.Form.client(), edit->cursorRect(cursor).topLeft()).x();
-    const double markX = f.Label1.widget()->mapTo(f.Form.client(), QPoint(0, 0)).x() +
-                         metrics.horizontalAdvance(ruler.left(column));
+    const double markX =
+        f.Label1.widget()->mapTo(f.Form.client(), QPoint(0, 0)).x() + metrics.horizontalAdvance(ruler.left(column));
     EXPECT_NEAR(markX, textX, 1.0) << "column " << column;
   }
   EXPECT_LE(f.Label1.Left() + f.Label1.Width(), f.Picture2.Width()) << "the 80th mark is shown";

@@ -20,6 +20,7 @@
 
 #include "main_window/form1.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/core/drives.h"
 #include "platform/core/profile_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
@@ -105,9 +106,11 @@ void BM_RefreshLists(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const QString folder = Drive::Get().Folder(n);
   QuietUi ui;
-  platform::ProfileFiles profiles(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin"));
-  SettingsStore settings(profiles, ui, [] { return QStringLiteral("c:\\"); });
-  Form1 form(settings, ui);
+  const QString windowsDir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin");
+  platform::ProfileFiles profiles(windowsDir);
+  platform::Drives drives(windowsDir);
+  SettingsStore settings(profiles, ui, [&] { return drives.ProgramDirectory(); });
+  Form1 form(settings, ui, drives);
   form.Form_Load();
   form.Dir1.SetPath(folder);
   double seconds = 0;

@@ -2,7 +2,8 @@
 // libwmf's `wmf2gd` doing the same in the same run. Ours runs in-process: file
 // read, load, render at sizePixels() and PNG encoding to memory. The peers are
 // whole processes (start-up included), timed as the median of a few runs;
-// `spawn_ms` is the cost of starting /bin/true, for scale.
+// `spawn_ms` is the cost of starting /bin/true, for scale; `render_ms` is ours
+// without the PNG encoding (what showing the picture costs).
 // Counters: ours_ms, convert_ms, wmf2gd_ms and the ratios peer / ours.
 #include <benchmark/benchmark.h>
 
@@ -37,15 +38,18 @@ double ProcessMs(const QString& program, const QStringList& args) {
   return times[times.size() / 2];
 }
 
-QByteArray RenderToPng(const QString& path) {
+QImage Render(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const std::optional<platform::Metafile> m = platform::Metafile::Load(f.readAll());
-  if (!m) return {};
+  return m ? m->ToImage() : QImage();
+}
+
+QByteArray RenderToPng(const QString& path) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  m->ToImage().save(&buffer, "PNG");
+  Render(path).save(&buffer, "PNG");
   return png;
 }
 
@@ -56,6 +60,9 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   constexpr int kOurRuns = 5;
   for (int i = 0; i < kOurRuns; ++i) benchmark::DoNotOptimize(RenderToPng(path));
   const double ours = timer.nsecsElapsed() / 1e6 / kOurRuns;
+  timer.restart();
+  for (int i = 0; i < kOurRuns; ++i) benchmark::DoNotOptimize(Render(path));
+  state.counters["render_ms"] = timer.nsecsElapsed() / 1e6 / kOurRuns;
 
   QFile f(path);
   f.open(QIODevice::ReadOnly);

@@ -8,9 +8,13 @@
 
 #include "platform/metafile/metafile.h"
 
+// fontconfig's caches, filled when Qt first matches a font, live until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication app(*argc, *argv);
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});  // Qt's BMP reader chatters
   return 0;
 }
 

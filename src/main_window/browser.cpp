@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "main_window/form1.h"
+#include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "settings/settings_store.h"
 
@@ -54,6 +55,7 @@ void Form1::Dir1_Change() {
 }
 
 void Form1::File1_Click() {
+  MMControl1.SetCommand(QStringLiteral("Close"));
   UpdateCurrentFile();
   SizeSettled = 0;
   ShowFile();
@@ -76,7 +78,7 @@ bool Form1::ShowDrivesDirectory() {
     if (e.number() != platform::kErrPathNotFound) return false;  // the drive is not ready
   }
   try {
-    QString dir = drives.CurrentDirectory(Drive1.Drive());
+    QString dir = drives_.CurrentDirectory(Drive1.Drive());
     while (dir.size() > 3) {
       dir.truncate(std::max<qsizetype>(dir.lastIndexOf(kBackslash), 3));  // "c:\" at the root
       try {

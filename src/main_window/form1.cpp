@@ -25,7 +25,8 @@ void MakeArray(platform::ControlArray<platform::CommandButton>& array, int count
 
 }  // namespace
 
-Form1::Form1(SettingsStore& settings, platform::UiServices& ui) : settings_(settings), ui_(ui) {
+Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives)
+    : settings_(settings), ui_(ui), drives_(drives) {
   MakeArray(Command1, 10, Form.client());
   MakeArray(Command7, 2, Form.client());
   MakeArray(Command8, 3, Form.client());
@@ -34,8 +35,10 @@ Form1::Form1(SettingsStore& settings, platform::UiServices& ui) : settings_(sett
   DefineShortcutButtons();
   DefineButtonColumn();
   DefineFileButtons();
-  DefineTimer();
   DefineLists();
+  DefineMediaControl();
+  DefineTimer();
+  DefineViewPanes();
   DefineTabOrder();
   ConnectEvents();
 }

@@ -3,10 +3,11 @@
 // order. Form_Load and Form_Resize move the window and the panes afterwards.
 
 #include <QColor>
-#include <QWidget>
-#include <vector>
+#include <algorithm>
 
 #include "main_window/form1.h"
+#include "platform/core/twips.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
@@ -64,18 +65,13 @@ void Form1::DefineShortcutButtons() {
   }
 }
 
-void Form1::DefineLists() {
-  Drive1.Move(0, 480, 1815, 390);
-  Dir1.Move(0, 840, 1815, 930);
-  File1.Move(0, 1755, 1815, 1380);
-}
-
 void Form1::DefineButtonColumn() {
   Place(Command7[0], {"⇒", 1800, 0, 375, 270});
   Place(Command7[1], {"⇔", 1800, 240, 375, 270});
   Place(Command8[0], {"L", 1800, 600, 375, 270});
   Place(Command8[1], {"M", 1800, 840, 375, 270});
   Place(Command8[2], {"S", 1800, 1080, 375, 270});
+  Command8.ForEach([](platform::CommandButton& b) { b.SetFont(platform::SystemFont()); });
   Place(Command9, {"Sv", 1800, 1320, 375, 270});
   Place(Command10, {"Cp", 1800, 1680, 375, 270});
   Place(Command11, {"Sw", 1800, 1920, 375, 270});
@@ -99,14 +95,56 @@ void Form1::DefineTimer() {
   Timer1.SetInterval(1000);
 }
 
-// The keyboard order of Tab, first to last.
+void Form1::DefineLists() {
+  Drive1.Move(0, 480, 1815, 390);
+  Dir1.Move(0, 840, 1815, 930);
+  File1.Move(0, 1755, 1815, 1380);
+}
+
+void Form1::DefineMediaControl() { MMControl1.Move(0, 3480, 3540, 330); }
+
+void Form1::DefineViewPanes() {
+  Picture1.Move(2280, 120, 855, 735);
+  Picture1.SetAutoSize(true);
+  Text1.Move(2280, 960, 975, 855);
+  Text1.SetFont(platform::MinchoFont());
+  Text1.SetForeColor(QColor(0, 0, 64));
+  Text2.Move(2280, 1920, 975, 855);
+  Text2.SetFont(platform::MinchoFont());
+  DefineRuler();
+}
+
+// One mark per text column, in the text panes' font. The panes draw their
+// first column kTextInset inside their left edge, which lies at 2150 at run
+// time; the label starts there too, and the strip is widened to show all 80
+// marks where the font's columns are wider than the 6 pixels designed for.
+void Form1::DefineRuler() {
+  constexpr int kPaneLeft = 2150;
+  constexpr int kTextInset = platform::PixelsToTwips(5);
+  Picture2.Move(2175, 3120, 7695, 255);
+  Picture2.SetBackColor(kLightGrey);
+  Label1.SetFont(platform::MinchoFont());
+  Label1.SetBackColor(kLightGrey);
+  Label1.Move(0, 0, 7200, 195);
+  Label1.SetAutoSize(true);
+  Label1.SetCaption(
+      QStringLiteral("....+....1....+....2....+....3....+....4....+....5....+....6....+....7....+....8"));
+  Label1.SetLeft(platform::PixelsToTwips(platform::TwipsToPixels(kPaneLeft) +
+                                         platform::TwipsToPixels(kTextInset) -
+                                         platform::TwipsToPixels(Picture2.Left())));
+  Picture2.SetWidth(std::max(Picture2.Width(), Label1.Left() + Label1.Width()));
+}
+
+// The keyboard order of Tab, first to last. The picture boxes and the media
+// control take the focus too, as their classic counterparts do.
 void Form1::DefineTabOrder() {
-  std::vector<platform::Control*> order = {&Command1[4], &Command1[0], &Command1[1], &Command1[2],
-                                           &Command1[3], &Command3,    &Command4,    &Command5,
-                                           &Command6,    &Command2};
-  for (int i = 5; i < 10; ++i) order.push_back(&Command1[i]);
-  order.insert(order.end(), {&Command7[0], &Command7[1], &Command8[0], &Command8[1], &Command8[2]});
-  order.insert(order.end(), {&Command9, &Command10, &Command11, &Command12, &Command13, &Command14,
-                             &Command15, &Command16});
-  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+  MMControl1.SetTabStop(true);
+  Picture1.SetTabStop(true);
+  Picture2.SetTabStop(true);
+  Form.SetTabOrder({&File1,       &Dir1,        &Drive1,      &MMControl1,  &Command1[4], &Command1[0],
+                    &Command1[1], &Command1[2], &Command1[3], &Command3,    &Command4,    &Command5,
+                    &Command6,    &Command2,    &Command1[5], &Command1[6], &Command1[7], &Command1[8],
+                    &Command1[9], &Command7[0], &Command7[1], &Command8[0], &Picture1,    &Command8[1],
+                    &Command8[2], &Command9,    &Command10,   &Command11,   &Command12,   &Command13,
+                    &Command14,   &Command15,   &Command16,   &Text1,       &Text2,       &Picture2});
 }

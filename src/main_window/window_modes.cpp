@@ -94,6 +94,7 @@ void Form1::Form_Unload() { RunExitSequence(); }
 
 void Form1::RunExitSequence() {
   Timer1.SetEnabled(false);
+  MMControl1.SetCommand(QStringLiteral("Close"));
   if (settings_.AutoImageSize == 0 || settings_.ViewKind != 1) SaveWindowPos();
   settings_.SaveSettings();
   Form.EndProgram();

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QColor;
 class QIcon;
@@ -12,6 +13,8 @@ class QMenuBar;
 class QWidget;
 
 namespace platform {
+
+class Control;
 
 // A top-level window with a menu bar: the form the logic's controls live on.
 //
@@ -64,6 +67,8 @@ class FormWindow : public QObject {
   void SetCaption(const QString& caption);
   void SetIcon(const QIcon& icon);
   void SetBackColor(const QColor& color);
+  // The order in which Tab moves the focus through controls on the window.
+  void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
   // Hides the window for good and tells the owner, who ends the program.

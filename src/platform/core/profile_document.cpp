@@ -2,6 +2,8 @@
 
 #include "platform/core/strict_codec.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -132,14 +134,18 @@ bool ProfileDocument::ConvertToUtf8() {
     if (!text) return false;  // carrying it over as it is would make the file unreadable
     converted.push_back(text->toUtf8());
   }
-  for (size_t i = 0; i < lines_.size(); ++i) lines_[i].bytes = std::move(converted[i]);
+  // Parsed again: a value's byte offset moves with the names before it.
   encoding_ = Encoding::kUtf8;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] = ParseLine(std::move(converted[i]), std::move(lines_[i].end), 0);
   return true;
 }
 
 void ProfileDocument::InsertLine(qsizetype at, Line line) {
-  // The line before an added one may be the file's last line without a line end.
-  if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = lineEnd_;
+  // The line before an added one may be the file's last line without a line
+  // end. If it ends in a CR, only CR LF keeps that CR part of the line.
+  if (at > 0 && lines_[at - 1].end.isEmpty())
+    lines_[at - 1].end = lines_[at - 1].bytes.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnd_;
   line.end = lineEnd_;
   lines_.insert(lines_.begin() + at, std::move(line));
 }
@@ -148,7 +154,22 @@ bool ProfileDocument::SetValue(const QString& section, const QString& key, const
   if (!IsStorableName(section) || section.contains(u']') || !IsStorableName(key) || key.contains(u'=') ||
       key.startsWith(u'[') || key.startsWith(u';') || HasLineBreakOrNul(value) || !value.isValidUtf16())
     return false;
-  if (!Encode(section + key + value) && !ConvertToUtf8()) return false;
+  // The edit is made on a copy (its lines share their bytes) and taken only when it succeeds.
+  ProfileDocument next = *this;
+  if (!next.Encode(section + key + value) && !next.ConvertToUtf8()) return false;
+  next.Apply(section, key, value);
+  // A CP932 file whose bytes all became valid UTF-8 would be read as UTF-8
+  // next time: make it UTF-8 for real.
+  if (next.encoding_ == Encoding::kCp932 && next.AllLinesAreUtf8() && !next.ConvertToUtf8()) return false;
+  *this = std::move(next);
+  return true;
+}
+
+bool ProfileDocument::AllLinesAreUtf8() const {
+  return std::all_of(lines_.begin(), lines_.end(), [](const Line& line) { return IsValidUtf8(line.bytes); });
+}
+
+void ProfileDocument::Apply(const QString& section, const QString& key, const QString& value) {
   const QByteArray encodedValue = *Encode(value);
 
   if (std::optional<qsizetype> at = FindKey(section, key)) {
@@ -157,7 +178,7 @@ bool ProfileDocument::SetValue(const QString& section, const QString& key, const
     qsizetype valueStart = line.valueStart;
     while (valueStart < line.bytes.size() && IsBlankByte(line.bytes[valueStart])) ++valueStart;
     line.bytes = line.bytes.first(valueStart) + encodedValue;
-    return true;
+    return;
   }
   const QByteArray encodedKey = *Encode(key);
   const Line keyLine{encodedKey + '=' + encodedValue, {}, Kind::kKey, false, key, encodedKey.size() + 1};
@@ -168,14 +189,13 @@ bool ProfileDocument::SetValue(const QString& section, const QString& key, const
     for (qsizetype i = at; i < qsizetype(lines_.size()) && lines_[i].kind != Kind::kSection; ++i)
       if (!lines_[i].blank) at = i + 1;
     InsertLine(at, keyLine);
-    return true;
+    return;
   }
   // A new section goes at the end, after a blank line when the file has any.
   const auto atEnd = [this] { return qsizetype(lines_.size()); };
   if (!lines_.empty() && !lines_.back().blank) InsertLine(atEnd(), {{}, {}, Kind::kOther, true, {}, 0});
   InsertLine(atEnd(), {'[' + *Encode(section) + ']', {}, Kind::kSection, false, section, 0});
   InsertLine(atEnd(), keyLine);
-  return true;
 }
 
 QByteArray ProfileDocument::ToBytes() const {

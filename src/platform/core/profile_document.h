@@ -58,6 +58,8 @@ class ProfileDocument {
   std::optional<QByteArray> Encode(const QString& text) const;
   std::optional<qsizetype> FindKey(QStringView section, QStringView key) const;
   std::optional<qsizetype> FindSection(QStringView section) const;
+  void Apply(const QString& section, const QString& key, const QString& value);
+  bool AllLinesAreUtf8() const;
   bool ConvertToUtf8();
   void InsertLine(qsizetype at, Line line);
 

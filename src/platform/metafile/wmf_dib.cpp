@@ -14,6 +14,11 @@ constexpr quint32 kInfoHeader = 40;
 constexpr quint32 kBitFields = 3;
 constexpr quint32 kAlphaBitFields = 6;
 constexpr quint16 kPalColors = 1;
+constexpr quint32 kRgb = 0;
+constexpr quint32 kRle8 = 1;
+constexpr quint32 kRle4 = 2;
+// Run-length bitmaps expand at most ~128 pixels per byte, more with jumps.
+constexpr qint64 kMaxRlePixelsPerByte = 1024;
 
 bool SizeFits(qint64 width, qint64 height) {
   return width > 0 && height > 0 && width <= 65535 && height <= 65535 &&
@@ -94,6 +99,15 @@ QImage DecodeDib(QByteArrayView dib, quint16 colorUsage, const std::vector<QRgb>
     for (int i = 0; i < 4; ++i) header[32 + i] = static_cast<char>((colors >> (8 * i)) & 0xFF);
   }
   const QByteArrayView pixels = rest.bytes(rest.remaining());
+  // Bits that cannot fill the bitmap mean a bad header: decoding it would
+  // still allocate the whole image.
+  const qint64 rows = std::abs(height);
+  const qint64 stride = (width * bits + 31) / 32 * 4;
+  const bool rle = compression == kRle8 || compression == kRle4;
+  if (rle ? width * rows > kMaxRlePixelsPerByte * pixels.size()
+          : (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) ||
+                stride * rows > pixels.size())
+    return {};
 
   QByteArray file("BM");
   const quint32 offset = 14 + static_cast<quint32>(header.size() + table.size());

@@ -31,6 +31,7 @@ struct Font {
   int weight = 400;
   bool italic = false, underline = false, strikeOut = false;
   int charset = 1;
+  int pitchAndFamily = 0;
   QByteArray face;  // in the font's character set
 };
 

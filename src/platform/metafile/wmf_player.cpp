@@ -240,7 +240,8 @@ bool Player::ExecuteObjectRecord(quint16 function, ByteReader& in) {
       font.underline = in.u8();
       font.strikeOut = in.u8();
       font.charset = in.u8();
-      in.skip(4);
+      in.skip(3);
+      font.pitchAndFamily = in.u8();
       if (in.ok()) {
         const QByteArrayView face = in.bytes(std::min<qsizetype>(32, in.remaining()));
         const qsizetype end = face.indexOf('\0');

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,7 @@ class Player {
   void DrawText(QPointF logical, QByteArrayView text, int options, std::optional<QRectF> rect,
                 const std::vector<int>& dx);
   QFont QtFont(QFontMetricsF* metrics);
+  QString FamilyFor(const Font& font);
 
   // Bitmaps.
   void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop);
@@ -96,6 +98,7 @@ class Player {
   std::vector<std::optional<Object>> objects_;
   QTransform transform_;
   TextDecoder decoder_;
+  std::map<QByteArray, QString> families_;
   qint64 floodBudget_;
 };
 

@@ -1,3 +1,5 @@
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -51,9 +53,27 @@ bool Player::ExecuteTextRecord(quint16 function, ByteReader& in) {
   return true;
 }
 
+// The family to ask Qt for. Where fontconfig has no such face it may offer a
+// symbol font (dingbats for "Impact"); then the face's generic family is used.
+QString Player::FamilyFor(const Font& f) {
+  const QByteArray key = f.face + char(f.charset) + char(f.pitchAndFamily);
+  if (auto it = families_.find(key); it != families_.end()) return it->second;
+  QString family = MapFaceName(decoder_.DecodeString(f.face, f.charset), f.charset);
+  const QString resolved = QFontInfo(QFont(family)).family();
+  if (QFontDatabase::writingSystems(resolved).contains(QFontDatabase::Symbol) &&
+      resolved.compare(family, Qt::CaseInsensitive) != 0) {
+    const int generic = f.pitchAndFamily >> 4;
+    family = (f.pitchAndFamily & 3) == 1 || generic == 3 ? QStringLiteral("monospace")
+             : generic == 1                              ? QStringLiteral("serif")
+                                                         : QStringLiteral("sans-serif");
+  }
+  families_.emplace(key, family);
+  return family;
+}
+
 QFont Player::QtFont(QFontMetricsF* metrics) {
   const Font& f = state_.font;
-  QFont font(MapFaceName(decoder_.DecodeString(f.face, f.charset), f.charset));
+  QFont font(FamilyFor(f));
   const double height = f.height == 0 ? kDefaultFontPixels : std::abs(f.height * ScaleY());
   font.setPixelSize(std::max(1, qRound(height)));
   if (f.height > 0) {  // a cell height: the em is the cell less the internal leading

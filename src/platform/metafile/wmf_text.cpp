@@ -157,6 +157,9 @@ QString TextDecoder::DecodeString(QByteArrayView bytes, int charset) {
 
 QString MapFaceName(const QString& face, int charset) {
   const QString f = face.normalized(QString::NormalizationForm_KC).toLower();
+  // Symbol text is decoded to Unicode Greek and mathematics, which a Times-like
+  // font has in the same proportions (fontconfig finds its metric twin).
+  if (f == u"symbol") return QStringLiteral("Times New Roman");
   const bool proportional =
       f.contains(u"ms p") || f.contains(u"ui gothic") || f.contains(u"pゴシック") || f.contains(u"p明朝");
   if (f.contains(u"明朝") || f.contains(u"mincho"))

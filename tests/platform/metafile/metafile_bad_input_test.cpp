@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/metafile/metafile.h"
+#include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_records.h"
 #include "wmf_builder.h"
 
@@ -153,6 +154,29 @@ TEST(MetafileBadInput, HugePictureRendersScaledDownToTheDecodeLimit) {
   const QImage image = m->ToImage();
   EXPECT_LE(qint64{image.width()} * image.height() * 4, 256LL * 1024 * 1024);
   EXPECT_GT(image.width(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetafileBadInput, BitmapWithTooFewBitsIsNotDecoded) {
+  // 4000 x 4000 at 24 bits would take 64 MB; the record holds 16 bytes.
+  QByteArray dib(40 + 16, '\0');
+  dib[0] = 40;
+  dib[4] = static_cast<char>(4000 & 0xFF);
+  dib[5] = static_cast<char>(4000 >> 8);
+  dib[8] = dib[4];
+  dib[9] = dib[5];
+  dib[12] = 1;
+  dib[14] = 24;
+  EXPECT_TRUE(platform::wmf::DecodeDib(dib, 0, {}).isNull());
+  dib[4] = 2;  // 2 x 4000: still more rows than bits
+  dib[5] = 0;
+  EXPECT_TRUE(platform::wmf::DecodeDib(dib, 0, {}).isNull());
+  dib[8] = 2;  // 2 x 2 fits in 16 bytes
+  dib[9] = 0;
+  EXPECT_EQ(platform::wmf::DecodeDib(dib, 0, {}).size(), QSize(2, 2));
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ TEST(MetafileText, JapaneseFacesMapToIpaFonts) {
   EXPECT_EQ(MapFaceName(QStringLiteral("MS Gothic"), 0), "IPAGothic");
   EXPECT_EQ(MapFaceName(QStringLiteral("Century Gothic"), 0), "Century Gothic");
   EXPECT_EQ(MapFaceName(QStringLiteral("Arial"), 0), "Arial");
+  EXPECT_EQ(MapFaceName(QStringLiteral("Symbol"), 2), "Times New Roman");
 }
 
 }  // namespace

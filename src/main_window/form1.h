@@ -29,7 +29,7 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the current file
+//   viewer.cpp         showing the selected file
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -128,9 +128,8 @@ class Form1 {
 
   void ConnectEvents();
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
-
-  // The browser's fallbacks (browser.cpp).
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
+
   bool fallingBack_ = false;  // a fallback to StartDrive is under way
 };

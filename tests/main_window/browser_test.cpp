@@ -24,8 +24,8 @@ class BrowserTest : public ::testing::Test {
 
   // Starts the program as its load handler does.
   Form1& Start() {
+    settings = std::make_unique<SettingsStore>(profiles, ui, [] { return QStringLiteral("c:\\"); });
     drives = std::make_unique<platform::Drives>(map.windowsDir());
-    settings = std::make_unique<SettingsStore>(profiles, ui, [this] { return drives->ProgramDirectory(); });
     form = std::make_unique<Form1>(*settings, ui, *drives);
     form->Form_Load();
     return *form;
@@ -45,8 +45,8 @@ class BrowserTest : public ::testing::Test {
   testing_support::DriveMap map;
   testing_support::RecordingUi ui;
   platform::ProfileFiles profiles{map.windowsDir()};
-  std::unique_ptr<platform::Drives> drives;
   std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<platform::Drives> drives;
   std::unique_ptr<Form1> form;
 };
 

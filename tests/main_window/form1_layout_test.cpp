@@ -89,7 +89,9 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
   ASSERT_FALSE(f.Command8[1].Enabled());
   f.File1.SetFocus();
   for (size_t i = 0; i < order.size(); ++i) {
-    ASSERT_EQ(QApplication::focusWidget(), order[i]->widget()) << "stop " << i;
+    QWidget* stop = order[i]->widget();
+    while (stop->focusProxy()) stop = stop->focusProxy();  // a control may hand its focus to a part
+    ASSERT_EQ(QApplication::focusWidget(), stop) << "stop " << i;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
   EXPECT_EQ(QApplication::focusWidget(), order[0]->widget()) << "the chain closes";

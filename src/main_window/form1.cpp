@@ -52,4 +52,8 @@ void Form1::ConnectEvents() {
   WireArray(*this, Command8, &Form1::Command8_Click);
   Wire(*this, Command9, &platform::CommandButton::Click, &Form1::Command9_Click);
   Wire(*this, End_idm, &platform::MenuItem::Click, &Form1::End_idm_Click);
+  Wire(*this, Drive1, &platform::DriveListBox::Change, &Form1::Drive1_Change);
+  Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
+  Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
+  Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
 }

@@ -29,6 +29,7 @@ class UiServices;
 //   form1.cpp          construction and the event wiring (ConnectEvents)
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
+//   browser.cpp        the drive, directory and file lists and the current file
 //   viewer.cpp         showing the selected file, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
@@ -53,12 +54,18 @@ class Form1 {
   void Command8_Click(int Index);
   void Command9_Click();
   void End_idm_Click();
+  void Drive1_Change();
+  void Dir1_Change();
+  void File1_Click();
+  void Nonfil_idm_Click();
   void Form_Resize();
   void Text2_KeyPress(int& KeyAscii);
 
   // Shared routines.
   void ApplyWindowPos();
   void SaveWindowPos();
+  void RefreshLists();
+  void UpdateCurrentFile();
   void ShowFile();
   void ShowPanes();
   void ArrangePanes();
@@ -109,6 +116,9 @@ class Form1 {
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.
   int16_t SizeSettled = 0;
+  // The drive list's drive at start-up: where a drive that cannot be shown
+  // falls back to. Never changed afterwards.
+  QString StartDrive;
 
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
@@ -130,4 +140,8 @@ class Form1 {
 
   void ConnectEvents();
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
+  bool ShowDrivesDirectory();
+  void FallBackToStartDrive();
+
+  bool fallingBack_ = false;  // a fallback to StartDrive is under way
 };

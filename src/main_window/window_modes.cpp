@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "main_window/form1.h"
+#include "platform/core/error.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -45,6 +46,15 @@ void Form1::Form_Load() {
   SizeSettled = 0;
   settings_.AutoState = 0;
   Timer1.SetInterval(settings_.AutoInterval * 100);
+  StartDrive = Drive1.Drive();
+  const bool allFiles = settings_.StartAllFiles != 0;
+  Nonfil_idm.SetChecked(allFiles);
+  try {
+    File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern);
+  } catch (const platform::Error&) {
+    // The directory cannot be read; RefreshLists finds a place that can.
+  }
+  RefreshLists();
 }
 
 void Form1::ApplyWindowPos() {

@@ -1,5 +1,6 @@
 #include "platform/controls/dir_list_box.h"
 
+#include <QFileInfo>
 #include <QListView>
 #include <utility>
 
@@ -70,7 +71,11 @@ void DirListBox::SetPath(const QString& path) {
   const QString drive = Drives::DriveOf(path);
   const bool driveValue = !drive.isEmpty() && (path.size() == 2 || path[2] == QLatin1Char(' '));
   const QString target = drives_.FullPath(driveValue ? drives_.CurrentDirectory(drive) : path);
-  if (target == path_) return;
+  if (target == path_) {
+    if (!QFileInfo(drives_.HostPath(target)).isDir())
+      throw Error(kErrPathNotFound, QStringLiteral("%1 is gone").arg(target));
+    return;
+  }
   Listing listing = Read(target);
   drives_.SetCurrentDirectory(target);
   Show(std::move(listing));

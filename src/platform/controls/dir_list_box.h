@@ -29,8 +29,9 @@ class DirListBox : public Control {
   QString Path() const { return path_; }
   // A drive value ("d:", or a drive list's "d: [label]") goes to that drive's
   // current directory. A directory that cannot be shown throws
-  // platform::Error (68, 71, 75, 76) and leaves the list as it was; one that
-  // may not be read shows its chain without subdirectories.
+  // platform::Error (68, 71, 75, 76) and leaves the list as it was, also when
+  // it is the one shown; one that may not be read shows its chain without
+  // subdirectories.
   void SetPath(const QString& path);
   // Re-reads the subdirectories; throws like SetPath when Path is gone.
   void Refresh();

@@ -41,7 +41,10 @@ MediaControl::MediaControl(QWidget* parent)
     connect(button, &QToolButton::clicked, this, [this, command] { SetCommand(command); });
     row->addWidget(button);
   }
-  // Tab enters the row at its first button, as the tab order of the form expects.
+  // The control is one stop of the form's tab order: Tab enters the row at its
+  // first button and leaves it from there; the other buttons take the focus
+  // when clicked.
+  for (int i = 1; i < row->count(); ++i) row->itemAt(i)->widget()->setFocusPolicy(Qt::ClickFocus);
   widget()->setFocusProxy(row->itemAt(0)->widget());
   connect(player_.get(), &MediaPlayer::finished, this, [this](bool ok) {
     if (!ok) canPlay_ = false;  // the player has closed the file

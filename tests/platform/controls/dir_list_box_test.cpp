@@ -90,6 +90,7 @@ TEST_F(DirListBoxTest, PathThatCannotBeShownThrowsAndKeepsTheList) {
 
   QDir(map.host("c/doc")).removeRecursively();
   EXPECT_EQ(ErrorOf([&] { dirs.Refresh(); }), platform::kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { dirs.SetPath("c:\\doc"); }), platform::kErrPathNotFound);  // shown, but gone
   EXPECT_EQ(Shown(View(dirs)), before);
 }
 

@@ -4,20 +4,29 @@
 //   decoded text on the same widget (goal: at most 2×);
 // - a 4000 × 3000 24-bit bitmap: PictureBox::LoadPicture (content check,
 //   decoding limit, sizing) against loading the file into a QImage (goal: at
-//   most 1.3×).
+//   most 1.3×);
+// - both again through the main window's ShowFile, as a file selection does
+//   it (file reading, panes and window fitting included).
 // Each benchmark times both sides in turn and reports their ratio.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "main_window/form1.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
+#include "platform/core/drives.h"
+#include "platform/core/profile_file.h"
 #include "platform/text/text_codec.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/ui_services.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -47,6 +56,17 @@ QByteArray ShiftJisText() {
   return bytes.left(platform::kMaxTextBytes);
 }
 
+// The 4000 × 3000 24-bit bitmap, written into dir; empty when it cannot be.
+QString LargeBitmap(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("large.bmp"));
+  QImage image(4000, 3000, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+  }
+  return image.save(path, "BMP") ? path : QString();
+}
+
 void BM_ShowShiftJisText(benchmark::State& state) {
   const QByteArray bytes = ShiftJisText();
   QWidget window;
@@ -69,13 +89,8 @@ BENCHMARK(BM_ShowShiftJisText)->Unit(benchmark::kMillisecond);
 
 void BM_ShowLargeBitmap(benchmark::State& state) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("large.bmp"));
-  QImage image(4000, 3000, QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
-  }
-  if (!image.save(path, "BMP")) {
+  const QString path = LargeBitmap(dir);
+  if (path.isEmpty()) {
     state.SkipWithError("cannot write the bitmap");
     return;
   }
@@ -91,6 +106,70 @@ void BM_ShowLargeBitmap(benchmark::State& state) {
   ReportRatio(state, ours, baseline);
 }
 BENCHMARK(BM_ShowLargeBitmap)->Unit(benchmark::kMillisecond);
+
+// The main window on a settings folder of its own, showing host files.
+struct Viewer {
+  QTemporaryDir dir;
+  platform::DesktopUiServices ui;
+  platform::ProfileFiles profiles{dir.filePath(QStringLiteral("quorvin"))};
+  platform::Drives drives{dir.filePath(QStringLiteral("quorvin"))};
+  SettingsStore settings{profiles, ui, [] { return QStringLiteral("c:"); }};
+  Form1 form{settings, ui, drives};
+
+  Viewer() {
+    form.Form_Load();
+    settings.AutoImageSize = 1;
+    form.Form.Show();
+  }
+  // As a click on the file in the list does it.
+  void Show(const QString& hostPath) {
+    const QFileInfo info(hostPath);
+    settings.CurrentFile = drives.DosPath(hostPath);
+    settings.CurrentName = info.fileName();
+    settings.CurrentExt = info.suffix().toLower();
+    form.SizeSettled = 0;
+    form.ShowFile();
+  }
+};
+
+void BM_ShowFileShiftJisText(benchmark::State& state) {
+  Viewer viewer;
+  const QString path = viewer.dir.filePath(QStringLiteral("sjis.txt"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(ShiftJisText()) != platform::kMaxTextBytes) {
+    state.SkipWithError("cannot write the text");
+    return;
+  }
+  file.close();
+  auto* edit = static_cast<QPlainTextEdit*>(viewer.form.Text1.widget());
+  const QString document =
+      platform::DecodeText(ShiftJisText()).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] { viewer.Show(path); });
+    baseline += Seconds([&] { edit->setPlainText(document); });
+  }
+  ReportRatio(state, ours, baseline);
+}
+BENCHMARK(BM_ShowFileShiftJisText)->Unit(benchmark::kMillisecond);
+
+void BM_ShowFileLargeBitmap(benchmark::State& state) {
+  Viewer viewer;
+  const QString path = LargeBitmap(viewer.dir);
+  if (path.isEmpty()) {
+    state.SkipWithError("cannot write the bitmap");
+    return;
+  }
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] { viewer.Show(path); });
+    baseline += Seconds([&] { benchmark::DoNotOptimize(QImage(path)); });
+  }
+  ReportRatio(state, ours, baseline);
+}
+BENCHMARK(BM_ShowFileLargeBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

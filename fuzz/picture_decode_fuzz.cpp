@@ -1,5 +1,8 @@
-// Any bytes either decode to a picture or fail as an invalid picture.
+// Any bytes either decode to a picture, which then draws, or fail as an
+// invalid picture.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,15 +10,25 @@
 #include "platform/core/error.h"
 #include "platform/picture/picture_file.h"
 
+// fontconfig's caches, filled when a metafile's text first matches a font, live until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(*argc, *argv);  // image plugins (ICO) and fonts need an application
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz_picture_decode";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);  // image plugins (ICO) need an application
   try {
     const platform::Picture picture = platform::DecodePicture(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (picture.isNull()) std::abort();
+    QImage image(48, 32, QImage::Format_RGB32);  // drawn cut at its edges, as a small pane does
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    picture.Draw(painter);
   } catch (const platform::Error& e) {
     if (e.number() != platform::kErrInvalidPicture) std::abort();
   }

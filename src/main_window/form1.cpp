@@ -46,6 +46,9 @@ Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives
 // Every control event the window handles, and its handler.
 void Form1::ConnectEvents() {
   Wire(*this, Form, &platform::FormWindow::Unload, &Form1::Form_Unload);
+  Wire(*this, Form, &platform::FormWindow::Resize, &Form1::Form_Resize);
+  QObject::connect(&Text2, &platform::TextBox::KeyPress, &Form,
+                   [this](int& KeyAscii) { Text2_KeyPress(KeyAscii); });
   WireArray(*this, Command8, &Form1::Command8_Click);
   Wire(*this, Command9, &platform::CommandButton::Click, &Form1::Command9_Click);
   Wire(*this, End_idm, &platform::MenuItem::Click, &Form1::End_idm_Click);

@@ -14,6 +14,7 @@
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
+#include "platform/text/text_codec.h"
 
 class SettingsStore;
 namespace platform {
@@ -29,7 +30,9 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the selected file
+//   viewer.cpp         showing the selected file, the line cut of Text2
+//   pane_layout.cpp    which panes show, their places, fitting the window
+//   edit_buttons.cpp   the enabling of the text tool buttons
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -55,6 +58,8 @@ class Form1 {
   void Dir1_Change();
   void File1_Click();
   void Nonfil_idm_Click();
+  void Form_Resize();
+  void Text2_KeyPress(int& KeyAscii);
 
   // Shared routines.
   void ApplyWindowPos();
@@ -62,6 +67,9 @@ class Form1 {
   void RefreshLists();
   void UpdateCurrentFile();
   void ShowFile();
+  void ShowPanes();
+  void ArrangePanes();
+  void UpdateEditButtons();
 
   platform::FormWindow Form;
 
@@ -111,6 +119,10 @@ class Form1 {
   // The drive list's drive at start-up: where a drive that cannot be shown
   // falls back to. Never changed afterwards.
   QString StartDrive;
+
+  // The encoding of the text file shown last, CP932 before any: "Sv" writes
+  // the second pane in it where it can hold the text.
+  platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

@@ -85,16 +85,21 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
       &f.Command15,   &f.Command16,   &f.Text1,       &f.Text2,       &f.Picture2,
   };
 
-  // "M" is disabled in mode M, so Tab passes it by.
+  // "M" is disabled in mode M, and the panes the viewer hides take no focus,
+  // so Tab passes them by.
   ASSERT_FALSE(f.Command8[1].Enabled());
+  std::vector<const platform::Control*> stops;
+  for (const platform::Control* c : order)
+    if (c->Enabled() && c->widget()->isVisible()) stops.push_back(c);
+  ASSERT_GT(stops.size(), 20u);
   f.File1.SetFocus();
-  for (size_t i = 0; i < order.size(); ++i) {
-    QWidget* stop = order[i]->widget();
+  for (size_t i = 0; i < stops.size(); ++i) {
+    QWidget* stop = stops[i]->widget();
     while (stop->focusProxy()) stop = stop->focusProxy();  // a control may hand its focus to a part
     ASSERT_EQ(QApplication::focusWidget(), stop) << "stop " << i;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(QApplication::focusWidget(), order[0]->widget()) << "the chain closes";
+  EXPECT_EQ(QApplication::focusWidget(), stops[0]->widget()) << "the chain closes";
 }
 
 // The ruler's marks stand over the text columns of a pane placed where the

@@ -1,0 +1,75 @@
+// The viewing area: which panes show, where they lie, and fitting the window
+// to a picture once per file selection.
+#include <algorithm>
+
+#include "main_window/form1.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr int kPaneLeft = 2150;
+constexpr int kNarrowestInner = 2151;  // an inner width below this gives the text panes the width 1
+constexpr int kRulerHeight = 255;
+constexpr int kFitExtraWidth = 2300;
+constexpr int kFitExtraHeight = 750;
+
+}  // namespace
+
+void Form1::ShowPanes() {
+  const int viewKind = settings_.ViewKind;
+  if (viewKind == 2) return;  // media: the panes keep the look of the file before
+  const int layout = settings_.TextLayout;
+  const bool text = viewKind == 0;
+  const bool ruler = text && (layout == 1 || layout == 2);
+  Text1.SetVisible(text && (layout == 0 || layout == 1));
+  Text2.SetVisible(ruler);
+  Picture1.SetVisible(viewKind == 1);
+  Picture2.SetVisible(ruler);
+  Label1.SetVisible(ruler);
+  ArrangePanes();
+}
+
+void Form1::ArrangePanes() {
+  if (Form.WindowState() == platform::FormWindow::kNormal) {
+    if (settings_.ViewKind == 1 && settings_.AutoImageSize != 0 && SizeSettled == 0) {
+      // Settled first: the resizes below raise ArrangePanes again, which must not fit twice.
+      SizeSettled = 1;
+      Form.SetWidth(Picture1.Width() + kFitExtraWidth);
+      Form.SetHeight(Picture1.Height() < settings_.RectS.Height ? settings_.RectS.Height
+                                                                : Picture1.Height() + kFitExtraHeight);
+    } else if (settings_.ViewKind != 1 && SizeSettled == 0) {
+      ApplyWindowPos();
+      SizeSettled = 1;
+    }
+  }
+
+  const int inner = Form.ScaleWidth();
+  const int w = inner < kNarrowestInner ? 1 : inner - kPaneLeft;
+  const int h = Form.ScaleHeight();
+  // Heights below 0 (a window lower than the ruler) are set as 0. Halves are cut.
+  const int half = std::max(0, (h - kRulerHeight) / 2);
+  const int belowRuler = std::max(0, h - kRulerHeight);
+  switch (settings_.TextLayout) {
+    case 0:
+      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
+      Text1.Move(kPaneLeft, 0, w, h);
+      Text2.Move(kPaneLeft, 0, w, h);
+      break;
+    case 1:
+      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
+      Text1.Move(kPaneLeft, 0, w, half);
+      Text2.Move(kPaneLeft, (h + kRulerHeight) / 2, w, half);
+      Picture2.SetTop(Text2.Top() - kRulerHeight);
+      break;
+    case 2:
+      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
+      Text1.Move(kPaneLeft, 0, w, belowRuler);
+      Text2.Move(kPaneLeft, kRulerHeight, w, belowRuler);
+      Picture2.SetTop(0);
+      break;
+    default:
+      break;  // any other arrangement places nothing
+  }
+}
+
+void Form1::Form_Resize() { ArrangePanes(); }

@@ -46,6 +46,7 @@ Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives
 // Every control event the window handles, and its handler.
 void Form1::ConnectEvents() {
   Wire(*this, Form, &platform::FormWindow::Unload, &Form1::Form_Unload);
+  WireArray(*this, Command7, &Form1::Command7_Click);
   WireArray(*this, Command8, &Form1::Command8_Click);
   Wire(*this, Command9, &platform::CommandButton::Click, &Form1::Command9_Click);
   Wire(*this, End_idm, &platform::MenuItem::Click, &Form1::End_idm_Click);
@@ -53,4 +54,5 @@ void Form1::ConnectEvents() {
   Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
   Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
+  Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
 }

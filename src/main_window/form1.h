@@ -30,6 +30,7 @@ class UiServices;
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
 //   viewer.cpp         showing the selected file
+//   auto_mode.cpp      the automatic mode: Command7, Timer1
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -55,6 +56,8 @@ class Form1 {
   void Dir1_Change();
   void File1_Click();
   void Nonfil_idm_Click();
+  void Command7_Click(int Index);
+  void Timer1_Timer();
 
   // Shared routines.
   void ApplyWindowPos();
@@ -62,6 +65,8 @@ class Form1 {
   void RefreshLists();
   void UpdateCurrentFile();
   void ShowFile();
+  void UpdateAutoControls();
+  void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
 
   platform::FormWindow Form;
 

@@ -135,10 +135,9 @@ void Form1::DefineRuler() {
   Picture2.SetWidth(std::max(Picture2.Width(), Label1.Left() + Label1.Width()));
 }
 
-// The keyboard order of Tab, first to last. The picture boxes and the media
-// control take the focus too, as their classic counterparts do.
+// The keyboard order of Tab, first to last. The picture boxes take the focus
+// too, as their classic counterparts do.
 void Form1::DefineTabOrder() {
-  MMControl1.SetTabStop(true);
   Picture1.SetTabStop(true);
   Picture2.SetTabStop(true);
   Form.SetTabOrder({&File1,       &Dir1,        &Drive1,      &MMControl1,  &Command1[4], &Command1[0],

@@ -123,6 +123,15 @@ TEST(WindowModes, SvStoresTheMovedRectangleAndWritesAllSettings) {
   EXPECT_EQ(FrameText(next.form), moved);
 }
 
+TEST(WindowModes, APositionBeyondTheRangeOfTheSettingsIsStoredAtItsEdge) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives);
+  run.form.Form.widget()->move(2500, -2300);  // 37500 and -34500 twips
+  run.form.Command9_Click();
+  EXPECT_EQ(run.settings.RectM.Left, 32767);
+  EXPECT_EQ(run.settings.RectM.Top, -32768);
+}
+
 // Both ways out run the same sequence and save once: with the settings file
 // write-protected, each save shows exactly one error box.
 TEST(WindowModes, ClosingByTheFrameAndByTheMenuEachSaveOnce) {

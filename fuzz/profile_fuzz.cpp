@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t target = pick % kNames.size();
   const QString value = QString::fromUtf8(kValues[(pick / kNames.size()) % kValues.size()]);
   ProfileDocument copy = doc;
-  if (!copy.SetValue(QString::fromUtf8(kNames[target].section), QString::fromUtf8(kNames[target].key), value)) {
+  if (!copy.SetValue(QString::fromUtf8(kNames[target].section), QString::fromUtf8(kNames[target].key),
+                     value)) {
     CHECK(copy.ToBytes() == bytes);
     return 0;
   }
@@ -58,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < kNames.size(); ++i) {
     const QString section = QString::fromUtf8(kNames[i].section);
     const QString key = QString::fromUtf8(kNames[i].key);
-    const bool sameKey = section.compare(QString::fromUtf8(kNames[target].section), Qt::CaseInsensitive) == 0 &&
-                         key.compare(QString::fromUtf8(kNames[target].key), Qt::CaseInsensitive) == 0;
+    const bool sameKey =
+        section.compare(QString::fromUtf8(kNames[target].section), Qt::CaseInsensitive) == 0 &&
+        key.compare(QString::fromUtf8(kNames[target].key), Qt::CaseInsensitive) == 0;
     CHECK(reread.Value(section, key) == (sameKey ? std::optional<QString>(value) : before[i]));
   }
   return 0;

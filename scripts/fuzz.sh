@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 dir=${1:-build-fuzz}
 seconds=${2:-30}
-CC=clang CXX=clang++ scripts/build.sh "$dir" -DQUORVIN_WERROR=OFF -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF >/dev/null
+cmake --build "$dir" --target fuzzers ${JOBS:+-j "$JOBS"}
 shopt -s nullglob
 for target in "$dir"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   work=$(mktemp -d)
   seeds=()

@@ -55,7 +55,7 @@ void Form1::Dir1_Change() {
 }
 
 void Form1::File1_Click() {
-  MMControl1.SetCommand(QStringLiteral("Close"));  // whatever plays stops
+  MMControl1.SetCommand(QStringLiteral("Close"));
   UpdateCurrentFile();
   SizeSettled = 0;
   ShowFile();

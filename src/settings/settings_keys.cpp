@@ -27,7 +27,10 @@ using Member = T SettingsStore::*;
 // takes its default, so the window never gets a size made up of nothing.
 SettingsKey RectKey(const char* key, const char* defaultText, Member<WindowRect> member) {
   const WindowRect fallback = *ReadRect(QString::fromLatin1(defaultText));
-  return {QStringLiteral("Main"), QString::fromLatin1(key), QString::fromLatin1(defaultText), false,
+  return {QStringLiteral("Main"),
+          QString::fromLatin1(key),
+          QString::fromLatin1(defaultText),
+          false,
           [member, fallback](SettingsStore& s, const QString& text) {
             s.*member = ReadRect(text).value_or(fallback);
           },
@@ -35,7 +38,10 @@ SettingsKey RectKey(const char* key, const char* defaultText, Member<WindowRect>
 }
 
 SettingsKey NumberKey(const char* section, const char* key, const char* defaultText, Member<int16_t> member) {
-  return {QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(defaultText), false,
+  return {QString::fromLatin1(section),
+          QString::fromLatin1(key),
+          QString::fromLatin1(defaultText),
+          false,
           [member](SettingsStore& s, const QString& text) { s.*member = ReadSettingsNumber(text); },
           [member](const SettingsStore& s) { return QString::number(s.*member); }};
 }
@@ -43,7 +49,10 @@ SettingsKey NumberKey(const char* section, const char* key, const char* defaultT
 // field is a generic lambda giving the variable, so it serves reading and writing.
 template <typename Field>
 SettingsKey TextKey(const char* section, const QString& key, const QString& defaultText, Field field) {
-  return {QString::fromLatin1(section), key, defaultText, false,
+  return {QString::fromLatin1(section),
+          key,
+          defaultText,
+          false,
           [field](SettingsStore& s, const QString& text) { field(s) = text; },
           [field](const SettingsStore& s) { return field(s); }};
 }
@@ -54,21 +63,23 @@ std::vector<SettingsKey> MakeKeys() {
       RectKey("PosM", "990,1230,4890,4110", &SettingsStore::RectM),
       RectKey("PosS", "990,1230,2265,4110", &SettingsStore::RectS),
       NumberKey("View", "Mode", "0", &SettingsStore::AutoImageSize),
-      TextKey("Dir", QStringLiteral("Edit"), QStringLiteral("c:\\windows\\notepad.exe"),
-              [](auto& s) -> auto& { return s.EditorPath; }),
+      TextKey(
+          "Dir", QStringLiteral("Edit"), QStringLiteral("c:\\windows\\notepad.exe"),
+          [](auto& s) -> auto& { return s.EditorPath; }),
   };
   for (int i = 0; i < 10; ++i) {
-    SettingsKey key = TextKey("Dir", QStringLiteral("Short%1").arg(i), {},
-                              [i](auto& s) -> auto& { return s.ShortcutDir[i]; });
+    SettingsKey key = TextKey(
+        "Dir", QStringLiteral("Short%1").arg(i), {}, [i](auto& s) -> auto& { return s.ShortcutDir[i]; });
     key.defaultIsProgramDirectory = true;
     keys.push_back(std::move(key));
   }
   for (int i = 0; i < 10; ++i)
-    keys.push_back(TextKey("Cap", QString::number(i), QString::number(i),
-                           [i](auto& s) -> auto& { return s.ShortcutCaption[i]; }));
-  keys.push_back(TextKey("Pattern", QStringLiteral("Filter"),
-                         QStringLiteral("*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi"),
-                         [](auto& s) -> auto& { return s.FilterPattern; }));
+    keys.push_back(TextKey(
+        "Cap", QString::number(i),
+        QString::number(i), [i](auto& s) -> auto& { return s.ShortcutCaption[i]; }));
+  keys.push_back(TextKey(
+      "Pattern", QStringLiteral("Filter"), QStringLiteral("*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi"),
+      [](auto& s) -> auto& { return s.FilterPattern; }));
   keys.push_back(NumberKey("Pattern", "Mode", "0", &SettingsStore::StartAllFiles));
   keys.push_back(NumberKey("Auto", "Time", "10", &SettingsStore::AutoInterval));
   keys.push_back(NumberKey("Auto", "MCI", "0", &SettingsStore::MciTimeFirst));

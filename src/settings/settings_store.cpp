@@ -20,7 +20,8 @@ void SettingsStore::LoadSettings() {
   for (const SettingsKey& row : SettingsKeys()) {
     const QString defaultText = row.defaultIsProgramDirectory ? programDirectory_() : row.defaultText;
     QString value;
-    profile_.GetPrivateProfileString(row.section, row.key, defaultText, value, kValueBufferSize, kSettingsFile);
+    profile_.GetPrivateProfileString(row.section, row.key, defaultText, value, kValueBufferSize,
+                                     kSettingsFile);
     row.read(*this, value);
   }
 }
@@ -29,8 +30,8 @@ void SettingsStore::SaveSettings() {
   for (const SettingsKey& row : SettingsKeys()) {
     if (profile_.WritePrivateProfileString(row.section, row.key, row.write(*this), kSettingsFile) == 0) {
       ui_.Beep();
-      ui_.MsgBox(QStringLiteral("ファイルが書き込みできません"), platform::kMbIconExclamation | platform::kMbOk,
-                 QStringLiteral("エラー"));
+      ui_.MsgBox(QStringLiteral("ファイルが書き込みできません"),
+                 platform::kMbIconExclamation | platform::kMbOk, QStringLiteral("エラー"));
       return;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDir>
 
 #include "main_window/form1.h"
@@ -156,6 +157,35 @@ TEST_F(BrowserTest, ShownDirectoryRemovedMovesToTheNearestFolderLeft) {
   EXPECT_EQ(f.Dir1.Path(), "c:\\doc");
   EXPECT_EQ(f.File1.Path(), "c:\\doc");
   ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
+}
+
+// One second of silent 8 kHz mono PCM.
+QByteArray SilentWav() {
+  const quint32 samples = 8000;
+  QByteArray wav;
+  QDataStream out(&wav, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+      << quint16(8);
+  out.writeRawData("data", 4);
+  out << samples;
+  wav.append(QByteArray(samples, char(0x80)));
+  return wav;
+}
+
+TEST_F(BrowserTest, SelectingAnotherFileClosesTheMediaFirst) {
+  map.box().write("c/doc/sub/a.wav", SilentWav());
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\doc\\sub");
+  f.MMControl1.SetFileName(map.host("c/doc/sub/a.wav"));
+  f.MMControl1.SetCommand("Open");
+  ASSERT_NE(f.MMControl1.Mode(), platform::MediaControl::kModeNotOpen);
+  f.File1.SetListIndex(1);
+  EXPECT_EQ(f.MMControl1.Mode(), platform::MediaControl::kModeNotOpen);
+  EXPECT_EQ(settings->CurrentName, "b.txt");
 }
 
 }  // namespace

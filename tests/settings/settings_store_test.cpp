@@ -23,15 +23,46 @@ std::string CrLfLines(std::initializer_list<const char*> lines) {
 
 // The file the first save makes when nothing was there.
 const std::string kDefaultFile = CrLfLines({
-    "[Main]", "PosL=990,1230,7995,5790", "PosM=990,1230,4890,4110", "PosS=990,1230,2265,4110", "",  //
-    "[View]", "Mode=0", "",                                                                        //
-    "[Dir]", "Edit=c:\\windows\\notepad.exe", "Short0=c:\\apps\\quorvin", "Short1=c:\\apps\\quorvin",
-    "Short2=c:\\apps\\quorvin", "Short3=c:\\apps\\quorvin", "Short4=c:\\apps\\quorvin", "Short5=c:\\apps\\quorvin",
-    "Short6=c:\\apps\\quorvin", "Short7=c:\\apps\\quorvin", "Short8=c:\\apps\\quorvin", "Short9=c:\\apps\\quorvin",
-    "",  //
-    "[Cap]", "0=0", "1=1", "2=2", "3=3", "4=4", "5=5", "6=6", "7=7", "8=8", "9=9", "",  //
-    "[Pattern]", "Filter=*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi", "Mode=0", "",  //
-    "[Auto]", "Time=10", "MCI=0",
+    "[Main]",
+    "PosL=990,1230,7995,5790",
+    "PosM=990,1230,4890,4110",
+    "PosS=990,1230,2265,4110",
+    "",
+    "[View]",
+    "Mode=0",
+    "",
+    "[Dir]",
+    "Edit=c:\\windows\\notepad.exe",
+    "Short0=c:\\apps\\quorvin",
+    "Short1=c:\\apps\\quorvin",
+    "Short2=c:\\apps\\quorvin",
+    "Short3=c:\\apps\\quorvin",
+    "Short4=c:\\apps\\quorvin",
+    "Short5=c:\\apps\\quorvin",
+    "Short6=c:\\apps\\quorvin",
+    "Short7=c:\\apps\\quorvin",
+    "Short8=c:\\apps\\quorvin",
+    "Short9=c:\\apps\\quorvin",
+    "",
+    "[Cap]",
+    "0=0",
+    "1=1",
+    "2=2",
+    "3=3",
+    "4=4",
+    "5=5",
+    "6=6",
+    "7=7",
+    "8=8",
+    "9=9",
+    "",
+    "[Pattern]",
+    "Filter=*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi",
+    "Mode=0",
+    "",
+    "[Auto]",
+    "Time=10",
+    "MCI=0",
 });
 
 TEST_F(Settings, NoFileGivesExactlyTheDefaultsAndCreatesNothing) {
@@ -93,16 +124,35 @@ struct ValueCase {
 TEST_F(Settings, ValuesAreReadByTheNumberAndRectangleRules) {
   const QString longValue = QString(100, u'x');
   const ValueCase cases[] = {
-      {"[Main]\nPosL=990, 1230, 7995, 5790\n", [](auto& s) { return s.RectL == WindowRect{990, 1230, 7995, 5790}; },
+      {"[Main]\nPosL=990, 1230, 7995, 5790\n",
+       [](auto& s) {
+         return s.RectL == WindowRect{990, 1230, 7995, 5790};
+       },
        "blanks after the commas"},
-      {"[Main]\nPosL= 7 ,8x, -9,+10\n", [](auto& s) { return s.RectL == WindowRect{7, 8, -9, 10}; },
+      {"[Main]\nPosL= 7 ,8x, -9,+10\n",
+       [](auto& s) {
+         return s.RectL == WindowRect{7, 8, -9, 10};
+       },
        "each number ends at what cannot continue it"},
-      {"[Main]\nPosL=1,2,3,4,5\n", [](auto& s) { return s.RectL == WindowRect{1, 2, 3, 4}; }, "more than four"},
-      {"[Main]\nPosL=1,2,3\n", [](auto& s) { return s.RectL == WindowRect{990, 1230, 7995, 5790}; },
+      {"[Main]\nPosL=1,2,3,4,5\n",
+       [](auto& s) {
+         return s.RectL == WindowRect{1, 2, 3, 4};
+       },
+       "more than four"},
+      {"[Main]\nPosL=1,2,3\n",
+       [](auto& s) {
+         return s.RectL == WindowRect{990, 1230, 7995, 5790};
+       },
        "fewer than three commas: the default"},
-      {"[Main]\nPosM=\n", [](auto& s) { return s.RectM == WindowRect{990, 1230, 4890, 4110}; },
+      {"[Main]\nPosM=\n",
+       [](auto& s) {
+         return s.RectM == WindowRect{990, 1230, 4890, 4110};
+       },
        "empty rectangle: the default"},
-      {"[Main]\nPosS=99999,-99999,1.9,a\n", [](auto& s) { return s.RectS == WindowRect{32767, -32768, 1, 0}; },
+      {"[Main]\nPosS=99999,-99999,1.9,a\n",
+       [](auto& s) {
+         return s.RectS == WindowRect{32767, -32768, 1, 0};
+       },
        "out of range, fraction, letters"},
       {"[Auto]\nTime=abc\n", [](auto& s) { return s.AutoInterval == 0; }, "letters only"},
       {"[Auto]\nTime=\n", [](auto& s) { return s.AutoInterval == 0; }, "empty number"},
@@ -111,7 +161,8 @@ TEST_F(Settings, ValuesAreReadByTheNumberAndRectangleRules) {
       {"[Auto]\nTime=123456789012345678901234567890\n", [](auto& s) { return s.AutoInterval == 32767; },
        "far out of range"},
       {"[View]\nMode=1x\n", [](auto& s) { return s.AutoImageSize == 1; }, "a 1 followed by a letter"},
-      {"[Cap]\n0=  two words  \n", [](auto& s) { return s.ShortcutCaption[0] == "two words"; }, "text trimmed"},
+      {"[Cap]\n0=  two words  \n", [](auto& s) { return s.ShortcutCaption[0] == "two words"; },
+       "text trimmed"},
       {"[Cap]\n0=\n", [](auto& s) { return s.ShortcutCaption[0] == ""; }, "empty text is no default"},
   };
   for (const ValueCase& c : cases) {
@@ -194,10 +245,33 @@ TEST_F(Settings, AHandEditedFileKeepsEveryOtherLine) {
   std::string shortcuts;
   for (int i = 0; i < 10; ++i) shortcuts += "Short" + std::to_string(i) + "=c:\\apps\\quorvin\r\n";
   const std::string expected =
-      CrLfLines({"; Quorvin settings, edited by hand", "[main]", "posm = 100,200,300,400",
-                 "PosL=990,1230,7995,5790", "PosS=990,1230,2265,4110", "", "[Colors]", "Back=192,192,192", "",
-                 "[CAP]", "; captions", "0 = Home", "1=1", "2=2", "3=3", "4=4", "5=5", "6=6", "7=7", "8=8", "9=9",
-                 "", "[View]", "Mode=0", "", "[Dir]", "Edit=c:\\windows\\notepad.exe"}) +
+      CrLfLines({"; Quorvin settings, edited by hand",
+                 "[main]",
+                 "posm = 100,200,300,400",
+                 "PosL=990,1230,7995,5790",
+                 "PosS=990,1230,2265,4110",
+                 "",
+                 "[Colors]",
+                 "Back=192,192,192",
+                 "",
+                 "[CAP]",
+                 "; captions",
+                 "0 = Home",
+                 "1=1",
+                 "2=2",
+                 "3=3",
+                 "4=4",
+                 "5=5",
+                 "6=6",
+                 "7=7",
+                 "8=8",
+                 "9=9",
+                 "",
+                 "[View]",
+                 "Mode=0",
+                 "",
+                 "[Dir]",
+                 "Edit=c:\\windows\\notepad.exe"}) +
       shortcuts +
       CrLfLines({"", "[Pattern]", "Filter=*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi", "Mode=0", "",
                  "[Auto]", "Time=10", "MCI=0"});

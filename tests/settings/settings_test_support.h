@@ -19,7 +19,9 @@ class SettingsFixture {
   QString putIni(const QByteArray& bytes) const { return sandbox.write(kIni, bytes); }
   // As std::string, so a failing comparison prints the bytes readably.
   std::string ini() const { return sandbox.read(kIni).toStdString(); }
-  SettingsStore freshStore() { return SettingsStore(files, ui, [this] { return programDir; }); }
+  SettingsStore freshStore() {
+    return SettingsStore(files, ui, [this] { return programDir; });
+  }
 
   Sandbox sandbox;
   platform::ProfileFiles files{sandbox.windowsDir()};
@@ -30,8 +32,9 @@ class SettingsFixture {
 
 // Every persistent setting, compared at once.
 inline bool SameSettings(const SettingsStore& a, const SettingsStore& b) {
-  return a.RectL == b.RectL && a.RectM == b.RectM && a.RectS == b.RectS && a.AutoImageSize == b.AutoImageSize &&
-         a.EditorPath == b.EditorPath && a.ShortcutDir == b.ShortcutDir && a.ShortcutCaption == b.ShortcutCaption &&
+  return a.RectL == b.RectL && a.RectM == b.RectM && a.RectS == b.RectS &&
+         a.AutoImageSize == b.AutoImageSize && a.EditorPath == b.EditorPath &&
+         a.ShortcutDir == b.ShortcutDir && a.ShortcutCaption == b.ShortcutCaption &&
          a.FilterPattern == b.FilterPattern && a.StartAllFiles == b.StartAllFiles &&
          a.AutoInterval == b.AutoInterval && a.MciTimeFirst == b.MciTimeFirst;
 }

@@ -11,9 +11,23 @@ FilePattern::FilePattern(const QString& patternList) {
     const QString wildcard = piece.trimmed();
     if (wildcard.isEmpty()) continue;
     if (wildcard == QLatin1String("*") || wildcard == QLatin1String("*.*")) matchesAll_ = true;
-    wildcards_.push_back(Compile(wildcard));
+    if (IsExtension(wildcard))
+      extensions_.push_back(wildcard.mid(2));
+    else
+      wildcards_.push_back(Compile(wildcard));
   }
-  if (wildcards_.empty()) matchesAll_ = true;
+  if (wildcards_.empty() && extensions_.empty()) matchesAll_ = true;
+}
+
+// "*." and then plain characters without a dot: by the rules above such a
+// wildcard matches exactly the names whose last extension is those characters.
+bool FilePattern::IsExtension(const QString& wildcard) {
+  if (wildcard.size() < 3 || !wildcard.startsWith(QLatin1String("*."))) return false;
+  for (qsizetype i = 2; i < wildcard.size(); ++i) {
+    const QChar c = wildcard[i];
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('.')) return false;
+  }
+  return true;
 }
 
 FilePattern::Wildcard FilePattern::Compile(const QString& wildcard) {
@@ -37,6 +51,15 @@ FilePattern::Wildcard FilePattern::Compile(const QString& wildcard) {
 
 bool FilePattern::Matches(const QString& name) const {
   if (matchesAll_) return true;
+  if (!extensions_.empty()) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+      const QStringView extension = QStringView(name).mid(dot + 1);
+      for (const QString& wanted : extensions_)
+        if (extension.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    }
+  }
+  if (wildcards_.empty()) return false;
   const QString folded = name.toCaseFolded();
   for (const Wildcard& w : wildcards_)
     if (Match(w, folded)) return true;

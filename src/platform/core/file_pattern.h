@@ -31,8 +31,10 @@ class FilePattern {
   using Wildcard = std::vector<Token>;
 
   static Wildcard Compile(const QString& wildcard);
+  static bool IsExtension(const QString& wildcard);
   static bool Match(const Wildcard& w, const QString& foldedName);
 
+  std::vector<QString> extensions_;  // "*.txt" as "txt": compared with the last extension directly
   std::vector<Wildcard> wildcards_;
   bool matchesAll_ = false;
 };

@@ -1,8 +1,8 @@
 #include "platform/core/profile_document.h"
 
-#include "platform/core/strict_codec.h"
-
 #include <algorithm>
+
+#include "platform/core/strict_codec.h"
 
 namespace platform {
 namespace {

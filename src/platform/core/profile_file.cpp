@@ -1,11 +1,12 @@
 #include "platform/core/profile_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/profile_document.h"
 

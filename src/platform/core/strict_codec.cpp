@@ -1,9 +1,10 @@
 #include "platform/core/strict_codec.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <memory>
 
 namespace platform {
@@ -73,7 +74,8 @@ bool IsValidUtf8(QByteArrayView bytes) {
       codePoint = (codePoint << 6) | (p[i + k] & 0x3F);
     }
     // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    if (codePoint < lead.min || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) return false;
+    if (codePoint < lead.min || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+      return false;
     i += lead.length;
   }
   return true;

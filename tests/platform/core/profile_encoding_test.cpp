@@ -10,18 +10,20 @@ using testing_support::ProfileFixture;
 class ProfileEncoding : public ::testing::Test, public ProfileFixture {};
 
 // CP932 bytes, written out so the tests do not lean on the codec they test.
-const QByteArray kPhotoCp932 = "\x8e\xca\x90\x5e";       // 写真
-const QByteArray kFileKanaCp932 = "\xcc\xa7\xb2\xd9";    // ﾌｧｲﾙ
-const QByteArray kCircledOneCp932 = "\x87\x40";          // ① (NEC extension)
-const QByteArray kSmallRomanOneCp932 = "\xfa\x40";       // ⅰ (IBM extension)
-const QByteArray kSoCp932 = "\x83\x5c";                  // ソ: its second byte is "\"
+const QByteArray kPhotoCp932 = "\x8e\xca\x90\x5e";     // 写真
+const QByteArray kFileKanaCp932 = "\xcc\xa7\xb2\xd9";  // ﾌｧｲﾙ
+const QByteArray kCircledOneCp932 = "\x87\x40";        // ① (NEC extension)
+const QByteArray kSmallRomanOneCp932 = "\xfa\x40";     // ⅰ (IBM extension)
+const QByteArray kSoCp932 = "\x83\x5c";                // ソ: its second byte is "\"
 
 TEST(StrictCodec, RejectsWhatItCannotCarryInsteadOfReplacingIt) {
-  EXPECT_EQ(platform::DecodeCp932(kPhotoCp932 + kFileKanaCp932 + kCircledOneCp932 + kSmallRomanOneCp932 + kSoCp932),
-            QString::fromUtf8("写真ﾌｧｲﾙ①ⅰソ"));
+  EXPECT_EQ(
+      platform::DecodeCp932(kPhotoCp932 + kFileKanaCp932 + kCircledOneCp932 + kSmallRomanOneCp932 + kSoCp932),
+      QString::fromUtf8("写真ﾌｧｲﾙ①ⅰソ"));
   EXPECT_EQ(platform::EncodeCp932(QString::fromUtf8("写真ﾌｧｲﾙ①ソ")),
             kPhotoCp932 + kFileKanaCp932 + kCircledOneCp932 + kSoCp932);
-  for (const QByteArray& bad : {QByteArray("\x81\x20"), QByteArray("\x8e"), QByteArray("\xff"), QByteArray("\x80")})
+  for (const QByteArray& bad :
+       {QByteArray("\x81\x20"), QByteArray("\x8e"), QByteArray("\xff"), QByteArray("\x80")})
     EXPECT_FALSE(platform::DecodeCp932(bad)) << bad.toHex().constData();
   for (const char* foreign : {"한글", "é", "😀"})
     EXPECT_FALSE(platform::EncodeCp932(QString::fromUtf8(foreign))) << foreign;
@@ -32,8 +34,9 @@ TEST(StrictCodec, RejectsWhatItCannotCarryInsteadOfReplacingIt) {
     EXPECT_FALSE(platform::IsValidUtf8(bad)) << bad.toHex().constData();
 }
 
-const QByteArray kCp932File = "; " + kFileKanaCp932 + "\r\n[Cap]\r\n0=" + kPhotoCp932 + "\r\n1=x\r\n" + kPhotoCp932 +
-                              "=photo\r\n[Dir]\r\nShort0=c:\\" + kPhotoCp932 + "\r\nShort1=c:\\" + kSoCp932 + "\r\n";
+const QByteArray kCp932File = "; " + kFileKanaCp932 + "\r\n[Cap]\r\n0=" + kPhotoCp932 + "\r\n1=x\r\n" +
+                              kPhotoCp932 + "=photo\r\n[Dir]\r\nShort0=c:\\" + kPhotoCp932 +
+                              "\r\nShort1=c:\\" + kSoCp932 + "\r\n";
 
 TEST_F(ProfileEncoding, Cp932FileIsReadAndWrittenBackInCp932) {
   put(kCp932File);
@@ -52,8 +55,9 @@ TEST_F(ProfileEncoding, TextCp932CannotHoldTurnsTheWholeFileIntoUtf8) {
   put(kCp932File);
   // The key's name, before the value, is longer in UTF-8 than in CP932.
   EXPECT_EQ(set("Cap", "写真", QString::fromUtf8("한글 café")), 1);
-  EXPECT_EQ(bytes(), "; ﾌｧｲﾙ\r\n[Cap]\r\n0=写真\r\n1=x\r\n写真=한글 café\r\n[Dir]\r\nShort0=c:\\写真\r\n"
-                     "Short1=c:\\ソ\r\n");
+  EXPECT_EQ(bytes(),
+            "; ﾌｧｲﾙ\r\n[Cap]\r\n0=写真\r\n1=x\r\n写真=한글 café\r\n[Dir]\r\nShort0=c:\\写真\r\n"
+            "Short1=c:\\ソ\r\n");
   EXPECT_EQ(get("Cap", "0"), QString::fromUtf8("写真"));
   EXPECT_EQ(get("Cap", "写真"), QString::fromUtf8("한글 café"));
 }

@@ -1,12 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "platform/core/windows_directory.h"
 #include "profile_test_support.h"
@@ -49,25 +49,25 @@ struct ReadCase {
 TEST_F(ProfileFiles, ReadsValuesByTheProfileRules) {
   put(kRules);
   const ReadCase cases[] = {
-      {"main", "posm", "-", 256, "1, 2 ,3,4"},              // names without case, blanks trimmed
-      {"MAIN", "Quoted", "-", 256, "  spaced  "},           // quotes removed, blanks inside kept
-      {"Main", "Single", "-", 256, "x"},                    //
-      {"Main", "Mismatch", "-", 256, "\"x'"},               // quotes that do not match stay
-      {"Main", "Empty", "-", 256, ""},                      // present but empty: no default
-      {"Main", "NoEquals", "-", 256, "-"},                  // a line without "=" is no key
-      {"Main", "dup", "-", 256, "first"},                   //
-      {"other", "key", "-", 256, "other"},                  // blanks inside brackets trimmed
-      {"Main", "late", "-", 256, "in the second Main"},     // a repeated section still counts
-      {"Main", "hidden", "-", 256, "still in Main"},        // "[Broken" is no header
-      {"Main", "top", "-", 256, "-"},                       // keys before any section are in none
-      {"Main", "; comment", "-", 256, "-"},                 //
-      {"Nowhere", "PosM", "dflt \t ", 256, "dflt"},         // default loses trailing blanks
-      {"Main", "Quoted", "-", 5, "  sp"},                   // size - 1 characters
-      {"Main", "Missing", "default", 4, "def"},             // the default is cut too
-      {"Main", "Quoted", "-", 1, ""},                       //
-      {"Main", "Quoted", "-", 0, ""},                       //
-      {"Main", "Emoji", "-", 3, "a"},                       // a character pair is not split
-      {"Main", "Emoji", "-", 4, "a\xF0\x9F\x98\x80"},       //
+      {"main", "posm", "-", 256, "1, 2 ,3,4"},     // names without case, blanks trimmed
+      {"MAIN", "Quoted", "-", 256, "  spaced  "},  // quotes removed, blanks inside kept
+      {"Main", "Single", "-", 256, "x"},
+      {"Main", "Mismatch", "-", 256, "\"x'"},  // quotes that do not match stay
+      {"Main", "Empty", "-", 256, ""},         // present but empty: no default
+      {"Main", "NoEquals", "-", 256, "-"},     // a line without "=" is no key
+      {"Main", "dup", "-", 256, "first"},
+      {"other", "key", "-", 256, "other"},               // blanks inside brackets trimmed
+      {"Main", "late", "-", 256, "in the second Main"},  // a repeated section still counts
+      {"Main", "hidden", "-", 256, "still in Main"},     // "[Broken" is no header
+      {"Main", "top", "-", 256, "-"},                    // keys before any section are in none
+      {"Main", "; comment", "-", 256, "-"},
+      {"Nowhere", "PosM", "dflt \t ", 256, "dflt"},  // default loses trailing blanks
+      {"Main", "Quoted", "-", 5, "  sp"},            // size - 1 characters
+      {"Main", "Missing", "default", 4, "def"},      // the default is cut too
+      {"Main", "Quoted", "-", 1, ""},
+      {"Main", "Quoted", "-", 0, ""},
+      {"Main", "Emoji", "-", 3, "a"},  // a character pair is not split
+      {"Main", "Emoji", "-", 4, "a\xF0\x9F\x98\x80"},
   };
   for (const ReadCase& c : cases)
     EXPECT_EQ(get(c.section, c.key, c.defaultText, c.size), QString::fromUtf8(c.expected))
@@ -174,7 +174,9 @@ TEST_F(ProfileFiles, FailedWritesReturnZeroAndLeaveTheFileAsItWas) {
   const QByteArray original = "[Main]\r\nPosM=1,2,3,4\r\n";
   const QString file = put(original);
   const QString folder = sandbox.windowsDir();
-  const auto chmod = [](const QString& path, QFile::Permissions p) { ASSERT_TRUE(QFile::setPermissions(path, p)); };
+  const auto chmod = [](const QString& path, QFile::Permissions p) {
+    ASSERT_TRUE(QFile::setPermissions(path, p));
+  };
   const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
   const QFile::Permissions normal = readOnly | QFile::WriteOwner;
   const QFile::Permissions dirNormal = normal | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -204,7 +206,8 @@ TEST_F(ProfileFiles, FailedWritesReturnZeroAndLeaveTheFileAsItWas) {
     }
   }
   EXPECT_EQ(bytes(), original.toStdString());
-  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{kFile})
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{kFile})
       << "no temporary file is left behind";
 
   sandbox.mkdir(QStringLiteral("config/quorvin/DIR.INI"));

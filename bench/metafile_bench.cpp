@@ -69,13 +69,13 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   const QSize size = platform::Metafile::Load(f.readAll())->sizePixels();
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.png"));
-  const double convert =
-      ProcessMs(QStringLiteral("/usr/bin/convert"), {QStringLiteral("-density"), QStringLiteral("96"), path, out});
-  const double wmf2gd = ProcessMs(QStringLiteral("/usr/bin/wmf2gd"),
-                                  {QStringLiteral("-t"), QStringLiteral("png"),
-                                   QStringLiteral("--maxwidth=%1").arg(size.width()),
-                                   QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"),
-                                   QStringLiteral("-o"), out, path});
+  const double convert = ProcessMs(QStringLiteral("/usr/bin/convert"),
+                                   {QStringLiteral("-density"), QStringLiteral("96"), path, out});
+  const double wmf2gd = ProcessMs(
+      QStringLiteral("/usr/bin/wmf2gd"),
+      {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(size.width()),
+       QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"), QStringLiteral("-o"),
+       out, path});
   state.counters["ours_ms"] = ours;
   state.counters["convert_ms"] = convert;
   state.counters["wmf2gd_ms"] = wmf2gd;

@@ -225,7 +225,7 @@ bool Player::ExecuteObjectRecord(quint16 function, ByteReader& in) {
         bitmap += in.bytes(in.remaining()).toByteArray();
         brush.pattern = DecodeBitmap16(bitmap, qRgb(0, 0, 0), qRgb(255, 255, 255));
       }
-      if (brush.pattern.isNull()) brush.style = kBsSolid;
+      if (brush.pattern.isNull()) brush.style = kBsNull;  // a bitmap we cannot read paints nothing
       AddObject(brush);
       return true;
     }
@@ -274,10 +274,12 @@ bool Player::ExecuteObjectRecord(quint16 function, ByteReader& in) {
     case kDeleteObject: {
       const int index = in.u16();
       if (!in.ok()) return true;
+      const Object* o = ObjectAt(index);
+      if (!o) return true;
       if (function == kSelectObject) SelectObject(index);
-      if (const Object* o = ObjectAt(index); function == kSelectPalette && o)
-        if (const auto* palette = std::get_if<Palette>(o)) state_.palette = palette->colors;
-      if (function == kDeleteObject && ObjectAt(index)) objects_[static_cast<std::size_t>(index)].reset();
+      if (function == kSelectPalette && std::holds_alternative<Palette>(*o))
+        state_.palette = std::get<Palette>(*o).colors;
+      if (function == kDeleteObject) objects_[static_cast<std::size_t>(index)].reset();
       return true;
     }
     case kSetPalEntries: {

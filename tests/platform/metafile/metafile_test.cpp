@@ -159,6 +159,30 @@ TEST(MetafileRender, NewObjectTakesTheLowestFreeSlot) {
   EXPECT_EQ(Render(b).pixel(50, 50), qRgb(0, 255, 0));
 }
 
+TEST(MetafileRender, FloodFillStopsAtTheBorderOrLeavesTheSurface) {
+  struct Case {
+    quint16 function;
+    std::initializer_list<int> params;  // mode, colour, y, x
+  };
+  const Case cases[] = {
+      {kFloodFill, {Rg(0, 0), 0, 50, 50}},              // up to black
+      {kExtFloodFill, {1, Rg(255, 255), 255, 50, 50}},  // over white
+  };
+  for (const Case& c : cases) {
+    WmfBuilder b = Canvas();
+    b.Record(kCreateBrushIndirect, {1, 0, 0, 0}).Record(kSelectObject, {0});  // hollow
+    b.Record(kCreatePenIndirect, {0, 0, 0, 0, 0}).Record(kSelectObject, {1});
+    b.Record(kRectangle, {80, 80, 20, 20});
+    SolidBrush(b, 255, 0, 0).Record(kSelectObject, {2});
+    b.Record(c.function, c.params);
+    const QImage image = Render(b);
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(25, 75), qRgb(255, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(20, 50), qRgb(0, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(10, 50), qRgb(255, 255, 255)) << c.function;
+  }
+}
+
 // A 2 x 2 bottom-up 24-bit DIB: bottom row red, green; top row blue, white.
 QByteArray TwoByTwoDib() {
   QByteArray dib(40, '\0');

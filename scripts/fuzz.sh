@@ -10,7 +10,7 @@ seconds=${2:-30}
 CC=clang CXX=clang++ scripts/build.sh "$dir" -DQUORVIN_WERROR=OFF -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF
 shopt -s nullglob
 for target in "$dir"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue  # not the AUTOMOC folders
   name=$(basename "$target")
   work=$(mktemp -d)
   seeds=()

@@ -306,6 +306,10 @@ void Player::ReadRegion(ByteReader& in) {
   in.skip(10);
   const int scans = in.i16();
   in.skip(10);
+  if (!in.ok()) {
+    AddObject(Object());  // not a region; it still takes its slot
+    return;
+  }
   QRegion area;
   int rects = 0;
   for (int i = 0; i < scans && in.ok() && rects < kMaxRegionRects; ++i) {

@@ -84,7 +84,10 @@ class Player {
   QString FamilyFor(const Font& font);
 
   // Bitmaps.
-  void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop);
+  // Copies `source` (bitmap pixels) onto `dest` (logical). Blits without a
+  // stretch give sizes in logical units that rarely match the bitmap's pixels:
+  // the part of the source inside the bitmap then fills the destination.
+  void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop, bool stretch);
   void PatBlt(QRect dest, quint32 rop);
 
   const Document& doc_;

@@ -216,6 +216,17 @@ TEST(MetafileRender, StretchDibitsStretchesTheSourceRectangle) {
   }
 }
 
+TEST(MetafileRender, BitBltWithLogicalSizesFillsItsDestination) {
+  // 80 x 80 logical units from a 2 x 2 bitmap: the whole bitmap fills them.
+  WmfBuilder b = Canvas();
+  b.Record(kDibBitBlt, {0x0020, 0x00CC, 0, 0, 80, 80, 10, 10}, TwoByTwoDib());
+  const QImage image = Render(b);
+  EXPECT_EQ(image.pixel(15, 15), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(85, 85), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(15, 85), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(95, 95), qRgb(255, 255, 255));
+}
+
 TEST(MetafileRender, ShiftJisTextDrawsInTheJapaneseFont) {
   const QByteArray face =
       QByteArray("\x82\x6c\x82\x72 \x96\xbe\x92\xa9", 9) + QByteArray(1, '\0');  // ＭＳ 明朝

@@ -156,10 +156,13 @@ void Player::DrawImage(const QImage& image, QRect source, bool bottomUp, QRect d
   painter_.save();
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == 4);
   painter_.setCompositionMode(SourceRopMode(rop));
-  // A negative extent mirrors the bitmap.
-  painter_.translate(a);
-  painter_.scale(b.x() < a.x() ? -1 : 1, b.y() < a.y() ? -1 : 1);
-  painter_.drawImage(QRectF(0, 0, std::abs(b.x() - a.x()), std::abs(b.y() - a.y())), image, clipped);
+  // A negative extent mirrors the bitmap. The pixels are mirrored here, not
+  // through a negative scale: Qt 6.4's scaled blits write outside the device
+  // for tiny mirrored destinations.
+  const bool flipX = b.x() < a.x(), flipY = b.y() < a.y();
+  QImage part = clipped == image.rect() ? image : image.copy(clipped);
+  if (flipX || flipY) part = part.mirrored(flipX, flipY);
+  painter_.drawImage(QRectF(a, b).normalized(), part);
   painter_.restore();
 }
 

@@ -126,6 +126,11 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
       ApplyClip();
       break;
     }
+    case kSetTextJustification: {
+      const int count = in.u16(), extra = in.u16();
+      if (in.ok()) s.breakCount = count, s.breakExtra = static_cast<qint16>(extra);
+      return true;
+    }
     case kSetBkColor:
     case kSetTextColor: {
       const QRgb c = ReadColor(in);

@@ -40,8 +40,9 @@ class Player {
     int rop2 = 13;
     int stretchMode = 1;
     int charExtra = 0;
-    QPointF position;             // current position, logical
-    std::optional<QRegion> clip;  // in target coordinates; none = the whole target
+    int breakExtra = 0, breakCount = 0;  // SetTextJustification: extra space over the blanks
+    QPointF position;                    // current position, logical
+    std::optional<QRegion> clip;         // in target coordinates; none = the whole target
   };
 
   void Execute(const Record& r);

@@ -249,6 +249,29 @@ TEST(MetafileRender, ShiftJisTextDrawsInTheJapaneseFont) {
   EXPECT_EQ(drawn, expected);
 }
 
+// The rightmost column with ink, or -1.
+int RightmostInk(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return x;
+  return -1;
+}
+
+TEST(MetafileRender, TextSpacingRecordsWidenTheLine) {
+  auto render = [](std::initializer_list<int> justification, int charExtra) {
+    WmfBuilder b = Canvas();
+    b.Record(kCreateFontIndirect, {-12, 0, 0, 0, 400, 0, 0, 0, 0}, "Arial").Record(kSelectObject, {0});
+    b.Record(kSetBkMode, {1})
+        .Record(kSetTextJustification, justification)
+        .Record(kSetTextCharExtra, {charExtra});
+    b.Record(kTextOut, {3}, QByteArray("i i\0\x14\0\x05\0", 8));  // y 20, x 5
+    return RightmostInk(Render(b));
+  };
+  const int plain = render({0, 0}, 0);
+  EXPECT_NEAR(render({1, 30}, 0), plain + 30, 1) << "30 units over the one blank";
+  EXPECT_NEAR(render({0, 0}, 10), plain + 20, 1) << "10 units after each of the first two characters";
+}
+
 TEST(MetafileText, DecodesByCharsetAndKeepsBytesPerCharacter) {
   TextDecoder decoder;
   struct Case {

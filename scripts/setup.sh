@@ -8,10 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-libav gstreamer1.0-tools timgm6mb-soundfont
+  gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-x timgm6mb-soundfont
   libuchardet-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
-  xvfb xdotool xclip x11-apps imagemagick libmagickcore-6.q16-6-extra libwmf-bin
+  xvfb xdotool xclip x11-apps imagemagick libx11-dev qt6-wayland libmagickcore-6.q16-6-extra libwmf-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg sox

@@ -62,6 +62,7 @@ void Control::SetVisible(bool visible) { widget_->setVisible(visible); }
 bool Control::Enabled() const { return widget_->isEnabled(); }
 void Control::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void Control::SetTabStop(bool stop) { widget_->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus); }
 
 void Control::SetFont(const QFont& font) { widget_->setFont(font); }
 

@@ -42,6 +42,9 @@ class Control : public QObject {
   bool Enabled() const;
   void SetEnabled(bool enabled);
   void SetFocus();
+  // Whether Tab stops at the control; buttons, lists and text boxes do by
+  // their nature, a box that only shows something does when asked.
+  void SetTabStop(bool stop);
 
   void SetFont(const QFont& font);
   void SetBackColor(const QColor& color);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/controls/control.h"
 #include "platform/core/twips.h"
 
 namespace platform {
@@ -215,6 +216,10 @@ void FormWindow::SetBackColor(const QColor& color) {
   QPalette p = window_->palette();
   p.setColor(QPalette::Window, color);
   window_->setPalette(p);
+}
+
+void FormWindow::SetTabOrder(const std::vector<Control*>& order) {
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }
 
 void FormWindow::Show() { window_->show(); }

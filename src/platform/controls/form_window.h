@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QColor;
 class QIcon;
@@ -13,13 +14,16 @@ class QWidget;
 
 namespace platform {
 
+class Control;
+
 // A top-level window with a menu bar: the form the logic's controls live on.
 //
 // Left, Top, Width and Height are the outer frame in twips, screen
 // coordinates; ScaleWidth and ScaleHeight are the client area below the menu
 // bar, the container of the controls. As with every control, a rectangle set
 // from code reads back exactly while the window has not been moved or sized
-// otherwise.
+// otherwise. The frame a window manager (or the offscreen platform) adds once
+// the window is shown is taken into the outer size that was set.
 //
 // A rectangle the screen cannot take is not shown as given: a width or height
 // below 1 pixel takes the design size, and a frame whose top edge would be out
@@ -30,8 +34,9 @@ namespace platform {
 // Resize is raised whenever the client area changes size: before a setter of
 // Width or Height returns, when the user sizes the window, when it is shown,
 // and when it is minimized, maximized or restored. Unload is raised when the
-// user closes the window by its frame. EndProgram ends the program at once and
-// raises nothing more, Unload included.
+// user closes the window by its frame. EndProgram hides the window for good
+// and raises Ended for the owner of the event loop, who ends the program;
+// nothing else is raised after it, Unload included.
 class FormWindow : public QObject {
   Q_OBJECT
  public:
@@ -64,9 +69,10 @@ class FormWindow : public QObject {
   void SetCaption(const QString& caption);
   void SetIcon(const QIcon& icon);
   void SetBackColor(const QColor& color);
+  // The order in which Tab moves the focus through controls on the window.
+  void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
-  // Hides the window for good and tells the owner, who ends the program.
   void EndProgram();
   bool IsEnded() const { return ending_; }
 

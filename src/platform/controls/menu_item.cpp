@@ -7,20 +7,21 @@
 
 namespace platform {
 
-MenuItem::MenuItem(QMenuBar* bar, const QString& caption)
-    : menu_(bar->addMenu(caption)), action_(menu_->menuAction()) {}
+MenuItem::MenuItem(QMenuBar* bar) : menu_(bar->addMenu(QString())), action_(menu_->menuAction()) {}
 
-MenuItem::MenuItem(MenuItem& menu, const QString& caption) {
-  if (!menu.menu_) throw std::logic_error("menu items belong to a top-level menu");
-  if (caption == QStringLiteral("-")) {
-    action_ = menu.menu_->addSeparator();
-    return;
-  }
-  action_ = menu.menu_->addAction(caption);
+MenuItem::MenuItem(MenuItem* menu) {
+  if (!menu->menu_) throw std::logic_error("menu items belong to a top-level menu");
+  action_ = menu->menu_->addAction(QString());
   connect(action_, &QAction::triggered, this, &MenuItem::chosen);
 }
 
 QString MenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
+
+void MenuItem::SetCaption(const QString& caption) {
+  const bool separator = !menu_ && caption == QStringLiteral("-");
+  action_->setSeparator(separator);
+  action_->setText(separator ? QString() : caption);
+}
 
 void MenuItem::SetChecked(bool checked) {
   checked_ = checked;

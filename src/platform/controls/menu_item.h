@@ -9,9 +9,9 @@ class QMenuBar;
 
 namespace platform {
 
-// A menu of the menu bar, or an item of such a menu. An item whose caption is
-// "-" is a separator, which cannot be chosen. Click is raised when the user
-// chooses an item; a top-level menu only opens and raises nothing.
+// A menu of the menu bar, or an item of such a menu, in the order created. An
+// item whose caption is "-" is a separator, which cannot be chosen. Click is
+// raised when the user chooses an item; a top-level menu only opens.
 //
 // Checked shows or hides the check mark and changes only from code: choosing
 // a checked item leaves the mark as it is, its handler decides. Enabled on a
@@ -22,10 +22,11 @@ namespace platform {
 class MenuItem : public QObject {
   Q_OBJECT
  public:
-  MenuItem(QMenuBar* bar, const QString& caption);   // a top-level menu
-  MenuItem(MenuItem& menu, const QString& caption);  // an item of a top-level menu
+  explicit MenuItem(QMenuBar* bar);   // a top-level menu
+  explicit MenuItem(MenuItem* menu);  // an item of a top-level menu
 
   QString Caption() const;
+  void SetCaption(const QString& caption);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   bool Enabled() const;

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
   kErrDiskNotReady = 71,
   kErrPathFileAccess = 75,
   kErrPathNotFound = 76,
+  kErrInvalidPropertyValue = 380,
   kErrInvalidPicture = 481,
   kErrCancel = 32755,  // a common dialog was cancelled with CancelError on
 };

@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "platform/core/error.h"
 
@@ -62,6 +64,18 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
     entries.push_back({std::move(name), isDirectory});
   }
   return entries;
+}
+
+void SortCaseBlind(QStringList& names) {
+  std::vector<std::pair<QString, QString>> keyed;
+  keyed.reserve(names.size());
+  for (QString& name : names) {
+    QString key = name.toCaseFolded();
+    keyed.emplace_back(std::move(key), std::move(name));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& [key, name] : keyed) names.append(std::move(name));
 }
 
 }  // namespace platform

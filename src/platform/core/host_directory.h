@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace platform {
@@ -20,5 +21,9 @@ enum class EntryKinds { kDirectories, kFiles, kBoth };
 // A directory that exists but may not be read gives no entries; one that does
 // not exist (or is no directory) throws platform::Error 76.
 std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds);
+
+// Sorts names without regard to case; names that differ only in case keep a
+// fixed order among themselves.
+void SortCaseBlind(QStringList& names);
 
 }  // namespace platform

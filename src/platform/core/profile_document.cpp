@@ -2,10 +2,15 @@
 
 #include "platform/core/strict_codec.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
 
 QStringView TrimBlanks(QStringView text) {
   qsizetype begin = 0;
@@ -40,9 +45,9 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
   bool lineEndKnown = false;
   qsizetype pos = 0;
   while (pos < bytes.size()) {
-    qsizetype newline = bytes.indexOf('\n', pos);
+    const qsizetype newline = bytes.indexOf('\n', pos);
     qsizetype contentEnd = newline < 0 ? bytes.size() : newline;
-    qsizetype next = newline < 0 ? bytes.size() : newline + 1;
+    const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
     if (newline >= 0 && contentEnd > pos && bytes[contentEnd - 1] == '\r') --contentEnd;
     QByteArray content = bytes.sliced(pos, contentEnd - pos);
     QByteArray end = bytes.sliced(contentEnd, next - contentEnd);
@@ -50,43 +55,45 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
       doc.lineEnd_ = end;
       lineEndKnown = true;
     }
-    std::optional<QString> text;
-    if (doc.encoding_ == Encoding::kUtf8) {
-      text = QString::fromUtf8(content);
-      if (pos == 0 && text->startsWith(QChar(0xFEFF))) text->remove(0, 1);  // byte-order mark
-    } else {
-      text = DecodeCp932(content);
-    }
-    doc.lines_.push_back(ParseLine(std::move(content), std::move(end), text));
+    const bool byteOrderMark = pos == 0 && doc.encoding_ == Encoding::kUtf8 && content.startsWith(kUtf8Bom);
+    doc.lines_.push_back(doc.ParseLine(std::move(content), std::move(end), byteOrderMark ? 3 : 0));
     pos = next;
   }
   return doc;
 }
 
-ProfileDocument::Line ProfileDocument::ParseLine(QByteArray bytes, QByteArray end,
-                                                 const std::optional<QString>& text) {
-  Line line{std::move(bytes), std::move(end), Kind::kOther, false, {}, {}};
-  if (!text || text->contains(QChar(0))) return line;
-  const QStringView trimmed = TrimBlanks(*text);
-  line.blank = trimmed.isEmpty();
-  if (trimmed.startsWith(u'[')) {
-    // A header without its closing bracket is no header.
-    const qsizetype close = trimmed.indexOf(u']');
+ProfileDocument::Line ProfileDocument::ParseLine(QByteArray bytes, QByteArray end, qsizetype skip) const {
+  Line line{std::move(bytes), std::move(end), Kind::kOther, false, {}, 0};
+  const QByteArrayView text = QByteArrayView(line.bytes).sliced(skip);
+  if (text.contains('\0') || (encoding_ == Encoding::kCp932 && !IsValidCp932(text))) return line;
+  qsizetype begin = 0;
+  while (begin < text.size() && IsBlankByte(text[begin])) ++begin;
+  line.blank = begin == text.size();
+  if (line.blank || text[begin] == ';') return line;  // ";" starts a comment
+  if (text[begin] == '[') {
+    // "]" can be a CP932 second byte: look for it in the decoded text. A
+    // header without its closing bracket is no header.
+    const QString header = Decode(text.sliced(begin));
+    const qsizetype close = header.indexOf(u']');
     if (close > 0) {
       line.kind = Kind::kSection;
-      line.name = TrimBlanks(trimmed.sliced(1, close - 1)).toString();
+      line.name = TrimBlanks(QStringView(header).sliced(1, close - 1)).toString();
     }
     return line;
   }
-  if (trimmed.startsWith(u';')) return line;  // comment
-  const qsizetype equals = trimmed.indexOf(u'=');
-  if (equals <= 0) return line;
-  const QStringView name = TrimBlanks(trimmed.first(equals));
-  if (name.isEmpty()) return line;
+  const qsizetype equals = text.indexOf('=', begin);
+  if (equals < 0) return line;
+  line.name = TrimBlanks(Decode(text.sliced(begin, equals - begin))).toString();
+  if (line.name.isEmpty()) return line;
   line.kind = Kind::kKey;
-  line.name = name.toString();
-  line.value = Unquote(TrimBlanks(trimmed.sliced(equals + 1))).toString();
+  line.valueStart = skip + equals + 1;
   return line;
+}
+
+QString ProfileDocument::Decode(QByteArrayView bytes) const {
+  // CP932 lines were checked when parsed; a part cut at a one-byte character decodes too.
+  if (encoding_ == Encoding::kUtf8) return QString::fromUtf8(bytes);
+  return DecodeCp932(bytes).value_or(QString());
 }
 
 std::optional<qsizetype> ProfileDocument::FindSection(QStringView section) const {
@@ -108,8 +115,10 @@ std::optional<qsizetype> ProfileDocument::FindKey(QStringView section, QStringVi
 }
 
 std::optional<QString> ProfileDocument::Value(QStringView section, QStringView key) const {
-  if (std::optional<qsizetype> at = FindKey(section, key)) return lines_[*at].value;
-  return std::nullopt;
+  const std::optional<qsizetype> at = FindKey(section, key);
+  if (!at) return std::nullopt;
+  const Line& line = lines_[*at];
+  return Unquote(TrimBlanks(Decode(QByteArrayView(line.bytes).sliced(line.valueStart)))).toString();
 }
 
 std::optional<QByteArray> ProfileDocument::Encode(const QString& text) const {
@@ -125,14 +134,18 @@ bool ProfileDocument::ConvertToUtf8() {
     if (!text) return false;  // carrying it over as it is would make the file unreadable
     converted.push_back(text->toUtf8());
   }
-  for (size_t i = 0; i < lines_.size(); ++i) lines_[i].bytes = std::move(converted[i]);
+  // Parsed again: a value's byte offset moves with the names before it.
   encoding_ = Encoding::kUtf8;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] = ParseLine(std::move(converted[i]), std::move(lines_[i].end), 0);
   return true;
 }
 
 void ProfileDocument::InsertLine(qsizetype at, Line line) {
-  // The line before an added one may be the file's last line without a line end.
-  if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = lineEnd_;
+  // The line before an added one may be the file's last line without a line
+  // end. If it ends in a CR, only CR LF keeps that CR part of the line.
+  if (at > 0 && lines_[at - 1].end.isEmpty())
+    lines_[at - 1].end = lines_[at - 1].bytes.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnd_;
   line.end = lineEnd_;
   lines_.insert(lines_.begin() + at, std::move(line));
 }
@@ -141,38 +154,48 @@ bool ProfileDocument::SetValue(const QString& section, const QString& key, const
   if (!IsStorableName(section) || section.contains(u']') || !IsStorableName(key) || key.contains(u'=') ||
       key.startsWith(u'[') || key.startsWith(u';') || HasLineBreakOrNul(value) || !value.isValidUtf16())
     return false;
-  if (!Encode(section + key + value) && !ConvertToUtf8()) return false;
+  // The edit is made on a copy (its lines share their bytes) and taken only when it succeeds.
+  ProfileDocument next = *this;
+  if (!next.Encode(section + key + value) && !next.ConvertToUtf8()) return false;
+  next.Apply(section, key, value);
+  // A CP932 file whose bytes all became valid UTF-8 would be read as UTF-8
+  // next time: make it UTF-8 for real.
+  if (next.encoding_ == Encoding::kCp932 && next.AllLinesAreUtf8() && !next.ConvertToUtf8()) return false;
+  *this = std::move(next);
+  return true;
+}
+
+bool ProfileDocument::AllLinesAreUtf8() const {
+  return std::all_of(lines_.begin(), lines_.end(), [](const Line& line) { return IsValidUtf8(line.bytes); });
+}
+
+void ProfileDocument::Apply(const QString& section, const QString& key, const QString& value) {
   const QByteArray encodedValue = *Encode(value);
-  const QString readBack = Unquote(TrimBlanks(value)).toString();
 
   if (std::optional<qsizetype> at = FindKey(section, key)) {
-    // Keep the key as spelled in the file and the blanks around "=". In both
-    // encodings the first "=" byte is the first "=" character, and a blank
-    // byte is a blank.
+    // Keep the key as spelled in the file and the blanks around "=".
     Line& line = lines_[*at];
-    qsizetype valueStart = line.bytes.indexOf('=') + 1;
-    while (valueStart < line.bytes.size() && (line.bytes[valueStart] == ' ' || line.bytes[valueStart] == '\t'))
-      ++valueStart;
+    qsizetype valueStart = line.valueStart;
+    while (valueStart < line.bytes.size() && IsBlankByte(line.bytes[valueStart])) ++valueStart;
     line.bytes = line.bytes.first(valueStart) + encodedValue;
-    line.value = readBack;
-    return true;
+    return;
   }
-  const QByteArray keyLine = *Encode(key) + '=' + encodedValue;
+  const QByteArray encodedKey = *Encode(key);
+  const Line keyLine{encodedKey + '=' + encodedValue, {}, Kind::kKey, false, key, encodedKey.size() + 1};
   if (std::optional<qsizetype> header = FindSection(section)) {
     // After the section's last line that is not blank, so a blank line
     // before the next section stays where it is.
     qsizetype at = *header + 1;
     for (qsizetype i = at; i < qsizetype(lines_.size()) && lines_[i].kind != Kind::kSection; ++i)
       if (!lines_[i].blank) at = i + 1;
-    InsertLine(at, {keyLine, {}, Kind::kKey, false, key, readBack});
-    return true;
+    InsertLine(at, keyLine);
+    return;
   }
   // A new section goes at the end, after a blank line when the file has any.
   const auto atEnd = [this] { return qsizetype(lines_.size()); };
-  if (!lines_.empty() && !lines_.back().blank) InsertLine(atEnd(), {{}, {}, Kind::kOther, true, {}, {}});
-  InsertLine(atEnd(), {'[' + *Encode(section) + ']', {}, Kind::kSection, false, section, {}});
-  InsertLine(atEnd(), {keyLine, {}, Kind::kKey, false, key, readBack});
-  return true;
+  if (!lines_.empty() && !lines_.back().blank) InsertLine(atEnd(), {{}, {}, Kind::kOther, true, {}, 0});
+  InsertLine(atEnd(), {'[' + *Encode(section) + ']', {}, Kind::kSection, false, section, 0});
+  InsertLine(atEnd(), keyLine);
 }
 
 QByteArray ProfileDocument::ToBytes() const {

@@ -45,14 +45,21 @@ class ProfileDocument {
     QByteArray end;    // "\r\n", "\n", or empty on a last line without one
     Kind kind = Kind::kOther;
     bool blank = false;
-    QString name;   // section or key name, trimmed
-    QString value;  // a key's value as Value() gives it
+    QString name;              // section or key name, trimmed
+    qsizetype valueStart = 0;  // a key's value: the bytes from here on
   };
 
-  static Line ParseLine(QByteArray bytes, QByteArray end, const std::optional<QString>& text);
+  // Structure is found in the bytes: in UTF-8 and CP932 alike a blank, "="
+  // or ";" byte is that character (CP932 second bytes are 0x40 and above),
+  // and the first byte after blanks starts a character. Only names, headers
+  // and a value being read are decoded, so a huge line costs little.
+  Line ParseLine(QByteArray bytes, QByteArray end, qsizetype skip) const;
+  QString Decode(QByteArrayView bytes) const;
+  std::optional<QByteArray> Encode(const QString& text) const;
   std::optional<qsizetype> FindKey(QStringView section, QStringView key) const;
   std::optional<qsizetype> FindSection(QStringView section) const;
-  std::optional<QByteArray> Encode(const QString& text) const;
+  void Apply(const QString& section, const QString& key, const QString& value);
+  bool AllLinesAreUtf8() const;
   bool ConvertToUtf8();
   void InsertLine(qsizetype at, Line line);
 

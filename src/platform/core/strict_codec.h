@@ -14,6 +14,7 @@ namespace platform {
 // and half-width katakana included).
 
 bool IsValidUtf8(QByteArrayView bytes);
+bool IsValidCp932(QByteArrayView bytes);
 std::optional<QString> DecodeCp932(QByteArrayView bytes);
 std::optional<QByteArray> EncodeCp932(QStringView text);
 

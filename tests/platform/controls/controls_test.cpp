@@ -49,10 +49,15 @@ TEST(CommandButton, ArrayElementsReachOneHandlerWithTheirIndex) {
 
 TEST(MenuItem, TreeWithSeparatorsCheckMarkAndEnabledMenu) {
   QMenuBar bar;
-  MenuItem top(&bar, QStringLiteral("他"));
-  MenuItem item(top, QStringLiteral("ﾌｲﾙﾀなし"));
-  MenuItem separator(top, QStringLiteral("-"));
+  MenuItem top(&bar);
+  MenuItem item(&top);
+  MenuItem separator(&top);
+  top.SetCaption(QStringLiteral("他"));
+  item.SetCaption(QStringLiteral("ﾌｲﾙﾀなし"));
+  separator.SetCaption(QStringLiteral("-"));
   ASSERT_EQ(top.menu()->actions().size(), 2);
+  EXPECT_EQ(bar.actions()[0]->text(), QStringLiteral("他"));
+  EXPECT_EQ(top.menu()->actions()[0]->text(), QStringLiteral("ﾌｲﾙﾀなし"));
   EXPECT_TRUE(top.menu()->actions()[1]->isSeparator());
   EXPECT_EQ(separator.Caption(), QStringLiteral("-"));
 
@@ -75,7 +80,7 @@ TEST(MenuItem, TreeWithSeparatorsCheckMarkAndEnabledMenu) {
   top.SetEnabled(false);
   EXPECT_FALSE(top.menu()->menuAction()->isEnabled());
   EXPECT_FALSE(top.Enabled());
-  EXPECT_THROW(MenuItem(item, QStringLiteral("x")), std::logic_error);
+  EXPECT_THROW(MenuItem{&item}, std::logic_error);
 }
 
 TEST(Timer, TicksWhileEnabledWithAPositiveInterval) {

@@ -32,8 +32,8 @@ TEST(StrictCodec, RejectsWhatItCannotCarryInsteadOfReplacingIt) {
     EXPECT_FALSE(platform::IsValidUtf8(bad)) << bad.toHex().constData();
 }
 
-const QByteArray kCp932File = "; " + kFileKanaCp932 + "\r\n[Cap]\r\n0=" + kPhotoCp932 + "\r\n1=x\r\n[Dir]\r\n" +
-                              "Short0=c:\\" + kPhotoCp932 + "\r\nShort1=c:\\" + kSoCp932 + "\r\n";
+const QByteArray kCp932File = "; " + kFileKanaCp932 + "\r\n[Cap]\r\n0=" + kPhotoCp932 + "\r\n1=x\r\n" + kPhotoCp932 +
+                              "=photo\r\n[Dir]\r\nShort0=c:\\" + kPhotoCp932 + "\r\nShort1=c:\\" + kSoCp932 + "\r\n";
 
 TEST_F(ProfileEncoding, Cp932FileIsReadAndWrittenBackInCp932) {
   put(kCp932File);
@@ -44,19 +44,27 @@ TEST_F(ProfileEncoding, Cp932FileIsReadAndWrittenBackInCp932) {
   EXPECT_EQ(set("Cap", "1", QString::fromUtf8("写真")), 1);
   EXPECT_EQ(set("Cap", "2", QString::fromUtf8("Ελ")), 1);  // Greek is in CP932 too
   QByteArray expected = kCp932File;
-  expected.replace("1=x", "1=" + kPhotoCp932 + "\r\n2=\x83\xa3\x83\xc9");
+  expected.replace("1=x", "1=" + kPhotoCp932).replace("=photo\r\n", "=photo\r\n2=\x83\xa3\x83\xc9\r\n");
   EXPECT_EQ(bytes(), expected.toStdString());
 }
 
 TEST_F(ProfileEncoding, TextCp932CannotHoldTurnsTheWholeFileIntoUtf8) {
   put(kCp932File);
-  EXPECT_EQ(set("Cap", "1", QString::fromUtf8("한글 café")), 1);
-  EXPECT_EQ(bytes(),
-            QString::fromUtf8("; ﾌｧｲﾙ\r\n[Cap]\r\n0=写真\r\n1=한글 café\r\n[Dir]\r\nShort0=c:\\写真\r\n"
-                              "Short1=c:\\ソ\r\n")
-                .toStdString());
+  // The key's name, before the value, is longer in UTF-8 than in CP932.
+  EXPECT_EQ(set("Cap", "写真", QString::fromUtf8("한글 café")), 1);
+  EXPECT_EQ(bytes(), "; ﾌｧｲﾙ\r\n[Cap]\r\n0=写真\r\n1=x\r\n写真=한글 café\r\n[Dir]\r\nShort0=c:\\写真\r\n"
+                     "Short1=c:\\ソ\r\n");
   EXPECT_EQ(get("Cap", "0"), QString::fromUtf8("写真"));
-  EXPECT_EQ(get("Cap", "1"), QString::fromUtf8("한글 café"));
+  EXPECT_EQ(get("Cap", "写真"), QString::fromUtf8("한글 café"));
+}
+
+TEST_F(ProfileEncoding, Cp932FileThatWouldPassForUtf8BecomesUtf8) {
+  // ﾃｽ is C3 BD in CP932, which is also "ý" in UTF-8. Once the one line that
+  // is no UTF-8 is replaced, the bytes alone would be read as UTF-8.
+  put("[Cap]\r\n0=\xc3\xbd\r\n1=" + kPhotoCp932 + "\r\n");
+  EXPECT_EQ(set("Cap", "1", QStringLiteral("x")), 1);
+  EXPECT_EQ(get("Cap", "0"), QString::fromUtf8("ﾃｽ"));
+  EXPECT_EQ(bytes(), "[Cap]\r\n0=ﾃｽ\r\n1=x\r\n");
 }
 
 TEST_F(ProfileEncoding, Cp932FileWithAnUnreadableLineIsNeverHalfConverted) {

@@ -117,6 +117,11 @@ TEST_F(ProfileFiles, NewFileIsMadeWithItsFolderAndFileLineEndsAreFollowed) {
   put("[A]\nx=1", QStringLiteral("LF.INI"));
   EXPECT_EQ(set("A", "y", "2", QStringLiteral("LF.INI")), 1);
   EXPECT_EQ(bytes(QStringLiteral("LF.INI")), "[A]\nx=1\ny=2\n");
+
+  // A last line ending in a lone CR keeps it as part of the line.
+  put("[A]\nx=1\r", QStringLiteral("CR.INI"));
+  EXPECT_EQ(set("A", "y", "2", QStringLiteral("CR.INI")), 1);
+  EXPECT_EQ(bytes(QStringLiteral("CR.INI")), "[A]\nx=1\r\r\ny=2\n");
 }
 
 TEST_F(ProfileFiles, BareNamesMatchFilesOfTheWindowsDirectoryWithoutCase) {

@@ -1,0 +1,104 @@
+// What the viewer adds on top of Qt when it shows a file:
+// - a 32767-byte Shift-JIS text: detection, decoding and the line-end
+//   mapping of TextBox::SetText, against QPlainTextEdit::setPlainText of the
+//   decoded text on the same widget (goal: at most 2×);
+// - a 4000 × 3000 24-bit bitmap: PictureBox::LoadPicture (content check,
+//   decoding limit, sizing) against loading the file into a QImage (goal: at
+//   most 1.3×).
+// Each benchmark times both sides in turn and reports their ratio.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "platform/controls/picture_box.h"
+#include "platform/controls/text_box.h"
+#include "platform/text/text_codec.h"
+#include "platform/ui/fonts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Times one call of f in seconds.
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void ReportRatio(benchmark::State& state, double ours, double baseline) {
+  state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
+  state.counters["baseline_ms"] = baseline * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ours / baseline;
+}
+
+// 32767 bytes of Japanese prose in Shift-JIS with CR LF line ends.
+QByteArray ShiftJisText() {
+  const QString line =
+      QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。ｶﾀｶﾅ ABC 123\r\n");
+  QByteArray bytes;
+  while (bytes.size() < platform::kMaxTextBytes)
+    bytes += *platform::EncodeText(line, platform::SystemEncoding());
+  return bytes.left(platform::kMaxTextBytes);
+}
+
+void BM_ShowShiftJisText(benchmark::State& state) {
+  const QByteArray bytes = ShiftJisText();
+  QWidget window;
+  platform::TextBox box(&window);
+  box.SetFont(platform::MinchoFont());
+  box.Move(0, 0, 9000, 6000);
+  window.show();
+  auto* edit = static_cast<QPlainTextEdit*>(box.widget());
+  const QString decoded = platform::DecodeText(bytes).text;
+  const QString document = QString(decoded).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] { box.SetText(platform::DecodeText(bytes).text); });
+    baseline += Seconds([&] { edit->setPlainText(document); });
+  }
+  ReportRatio(state, ours, baseline);
+}
+BENCHMARK(BM_ShowShiftJisText)->Unit(benchmark::kMillisecond);
+
+void BM_ShowLargeBitmap(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("large.bmp"));
+  QImage image(4000, 3000, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+  }
+  if (!image.save(path, "BMP")) {
+    state.SkipWithError("cannot write the bitmap");
+    return;
+  }
+  QWidget window;
+  platform::PictureBox box(&window);
+  box.SetAutoSize(true);
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] { box.LoadPicture(path); });
+    baseline += Seconds([&] { benchmark::DoNotOptimize(QImage(path)); });
+  }
+  ReportRatio(state, ours, baseline);
+}
+BENCHMARK(BM_ShowLargeBitmap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Quorvin!!: creates the desktop services and the main window, runs the
+// window's load handler and shows it.
+
+#include <QApplication>
+
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/profile_file.h"
+#include "platform/core/windows_directory.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/ui_services.h"
+#include "settings/settings_store.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(platform::UiFont());
+
+  platform::DesktopUiServices ui;
+  platform::ProfileFiles profiles(platform::WindowsDirectory());
+  platform::Drives drives(platform::WindowsDirectory());
+  SettingsStore settings(profiles, ui, [&drives] { return drives.ProgramDirectory(); });
+  Form1 form(settings, ui, drives);
+  QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
+
+  form.Form_Load();
+  form.Form.Show();
+  return app.exec();
+}

@@ -1,0 +1,122 @@
+// The file browser: the drive, directory and file lists that follow each
+// other, the filter switch, and the current-file variables.
+
+#include <algorithm>
+#include <functional>
+
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/error.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+const QChar kBackslash(QLatin1Char('\\'));
+
+// Re-reading a list whose directory has gone fails; the steps after it put
+// the lists somewhere that can be shown.
+void Reread(const std::function<void()>& refresh) {
+  try {
+    refresh();
+  } catch (const platform::Error&) {
+  }
+}
+
+}  // namespace
+
+void Form1::Drive1_Change() {
+  try {
+    Dir1.SetPath(Drive1.Drive());
+  } catch (const platform::Error&) {
+    FallBackToStartDrive();
+  }
+}
+
+// Back to the start drive, silently. Only once at a time: when the start drive
+// itself cannot be shown, the lists keep what they showed.
+void Form1::FallBackToStartDrive() {
+  if (fallingBack_) return;
+  fallingBack_ = true;
+  try {
+    Drive1.SetDrive(StartDrive);
+  } catch (const platform::Error&) {
+    // The start drive is no longer mapped.
+  }
+  fallingBack_ = false;
+}
+
+void Form1::Dir1_Change() {
+  try {
+    File1.SetPath(Dir1.Path());
+  } catch (const platform::Error&) {
+    // Gone in the meantime; RefreshLists moves on from it.
+  }
+  RefreshLists();
+}
+
+void Form1::File1_Click() {
+  UpdateCurrentFile();
+  SizeSettled = 0;
+  ShowFile();
+}
+
+void Form1::Nonfil_idm_Click() {
+  const bool allFiles = !Nonfil_idm.Checked();
+  Nonfil_idm.SetChecked(allFiles);
+  Reread([&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
+  RefreshLists();
+}
+
+// Shows the drive list's drive in the directory list: its current directory,
+// or, where that has gone, the nearest folder above it that is still there.
+bool Form1::ShowDrivesDirectory() {
+  try {
+    Dir1.SetPath(Drive1.Drive());
+    return true;
+  } catch (const platform::Error& e) {
+    if (e.number() != platform::kErrPathNotFound) return false;  // the drive is not ready
+  }
+  try {
+    QString dir = drives_.CurrentDirectory(Drive1.Drive());
+    while (dir.size() > 3) {
+      dir.truncate(std::max<qsizetype>(dir.lastIndexOf(kBackslash), 3));  // "c:\" at the root
+      try {
+        Dir1.SetPath(dir);
+        return true;
+      } catch (const platform::Error&) {
+      }
+    }
+  } catch (const platform::Error&) {
+    // The drive is no longer mapped.
+  }
+  return false;
+}
+
+void Form1::RefreshLists() {
+  Reread([&] { Drive1.Refresh(); });
+  Reread([&] { Dir1.Refresh(); });
+  Reread([&] { File1.Refresh(); });
+  if (!ShowDrivesDirectory()) FallBackToStartDrive();
+  Reread([&] { File1.SetPath(Dir1.Path()); });
+  File1.SetFileName(QString());
+  if (File1.ListCount() > 0) File1.SetListIndex(0);
+  UpdateCurrentFile();
+  ShowFile();
+}
+
+void Form1::UpdateCurrentFile() {
+  QString dir = File1.Path();
+  if (dir.endsWith(kBackslash)) dir = dir.left(2);
+  settings_.CurrentDir = dir;
+  settings_.CurrentName = File1.FileName();
+  settings_.CurrentFile = dir + kBackslash + settings_.CurrentName;
+  if (settings_.CurrentName.isEmpty()) {
+    settings_.CurrentExt.clear();
+    return;
+  }
+  // Names keep their case on disk; the extension is held in lower case, so
+  // that every test of it ("bmp", "exe") is blind to case.
+  const QString last4 = settings_.CurrentFile.right(4);
+  const qsizetype dot = last4.indexOf(QLatin1Char('.'));
+  settings_.CurrentExt = (dot < 0 ? last4 : last4.mid(dot + 1)).toLower();
+}

@@ -1,0 +1,56 @@
+#include "main_window/form1.h"
+
+#include <memory>
+
+namespace {
+
+// The window's controls raise their events only to the window's handlers:
+// a connection's context is the window, so none outlives it.
+template <typename Sender, typename Signal>
+void Wire(Form1& form, Sender& sender, Signal signal, void (Form1::*handler)()) {
+  QObject::connect(&sender, signal, &form.Form, [&form, handler] { (form.*handler)(); });
+}
+
+void WireArray(Form1& form, platform::ControlArray<platform::CommandButton>& array,
+               void (Form1::*handler)(int)) {
+  array.ForEach([&](platform::CommandButton& button) {
+    QObject::connect(&button, &platform::CommandButton::Click, &form.Form,
+                     [&form, handler, index = button.Index()] { (form.*handler)(index); });
+  });
+}
+
+void MakeArray(platform::ControlArray<platform::CommandButton>& array, int count, QWidget* container) {
+  for (int i = 0; i < count; ++i) array.Add(std::make_unique<platform::CommandButton>(container, i));
+}
+
+}  // namespace
+
+Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives)
+    : settings_(settings), ui_(ui), drives_(drives) {
+  MakeArray(Command1, 10, Form.client());
+  MakeArray(Command7, 2, Form.client());
+  MakeArray(Command8, 3, Form.client());
+  DefineWindow();
+  DefineMenus();
+  DefineShortcutButtons();
+  DefineButtonColumn();
+  DefineFileButtons();
+  DefineLists();
+  DefineMediaControl();
+  DefineTimer();
+  DefineViewPanes();
+  DefineTabOrder();
+  ConnectEvents();
+}
+
+// Every control event the window handles, and its handler.
+void Form1::ConnectEvents() {
+  Wire(*this, Form, &platform::FormWindow::Unload, &Form1::Form_Unload);
+  WireArray(*this, Command8, &Form1::Command8_Click);
+  Wire(*this, Command9, &platform::CommandButton::Click, &Form1::Command9_Click);
+  Wire(*this, End_idm, &platform::MenuItem::Click, &Form1::End_idm_Click);
+  Wire(*this, Drive1, &platform::DriveListBox::Change, &Form1::Drive1_Change);
+  Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
+  Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
+  Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
+}

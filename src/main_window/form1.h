@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/controls/command_button.h"
+#include "platform/controls/control_array.h"
+#include "platform/controls/dir_list_box.h"
+#include "platform/controls/drive_list_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/form_window.h"
+#include "platform/controls/label.h"
+#include "platform/controls/media_control.h"
+#include "platform/controls/menu_item.h"
+#include "platform/controls/picture_box.h"
+#include "platform/controls/text_box.h"
+#include "platform/controls/timer.h"
+
+class SettingsStore;
+namespace platform {
+class Drives;
+class UiServices;
+}  // namespace platform
+
+// The main window: every control and menu item of the form under its own
+// name, the window's own variables, and the handlers of its events as member
+// functions named after the control and the event. The handlers live in one
+// file per concern:
+//   form1.cpp          construction and the event wiring (ConnectEvents)
+//   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
+//   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
+//   browser.cpp        the drive, directory and file lists and the current file
+//   viewer.cpp         showing the selected file
+//
+// Controls are declared in the order of the form definition; the menu items
+// in menu order, each under the menu it belongs to. The window is declared
+// first, so that it outlives every control on it.
+class Form1 {
+  // The collaborators come first: the controls are made with them.
+  SettingsStore& settings_;
+  [[maybe_unused]] platform::UiServices& ui_;
+  platform::Drives& drives_;
+
+ public:
+  Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives);
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // Event handlers.
+  void Form_Load();
+  void Form_Unload();
+  void Command8_Click(int Index);
+  void Command9_Click();
+  void End_idm_Click();
+  void Drive1_Change();
+  void Dir1_Change();
+  void File1_Click();
+  void Nonfil_idm_Click();
+
+  // Shared routines.
+  void ApplyWindowPos();
+  void SaveWindowPos();
+  void RefreshLists();
+  void UpdateCurrentFile();
+  void ShowFile();
+
+  platform::FormWindow Form;
+
+  platform::ControlArray<platform::CommandButton> Command1;  // directory shortcuts 0..9
+  platform::ControlArray<platform::CommandButton> Command7;  // automatic mode "⇒", "⇔"
+  platform::DriveListBox Drive1{drives_, Form.client()};
+  platform::ControlArray<platform::CommandButton> Command8;  // size modes "L", "M", "S"
+  platform::DirListBox Dir1{drives_, Form.client()};
+  platform::CommandButton Command9{Form.client()};   // "Sv": window position and settings
+  platform::CommandButton Command10{Form.client()};  // "Cp": selection or picture to the clipboard
+  platform::CommandButton Command11{Form.client()};  // "Sw"
+  platform::CommandButton Command12{Form.client()};  // "Nw"
+  platform::CommandButton Command13{Form.client()};  // "Ac"
+  platform::CommandButton Command14{Form.client()};  // "Ct"
+  platform::CommandButton Command15{Form.client()};  // "Pt"
+  platform::CommandButton Command16{Form.client()};  // "Sv": the second text pane to a file
+  platform::FileListBox File1{drives_, Form.client()};
+  platform::CommandButton Command2{Form.client()};   // "Cp": copy the selected file
+  platform::CommandButton Command3{Form.client()};   // "Del"
+  platform::CommandButton Command4{Form.client()};   // "Rn"
+  platform::CommandButton Command5{Form.client()};   // "Rd"
+  platform::CommandButton Command6{Form.client()};   // "Md"
+  platform::MediaControl MMControl1{Form.client()};
+  platform::Timer Timer1;
+  platform::PictureBox Picture1{Form.client()};  // the picture shown
+  platform::TextBox Text1{Form.client()};        // the text file shown
+  platform::TextBox Text2{Form.client()};        // the working text
+  platform::PictureBox Picture2{Form.client()};  // the ruler strip
+  platform::Label Label1{Picture2.widget()};     // the column ruler
+
+  platform::MenuItem File_idm{Form.menuBar()};
+  platform::MenuItem CBCopy_idm{&File_idm};
+  platform::MenuItem Dmfile_idm{&File_idm};
+  platform::MenuItem Sep1{&File_idm};
+  platform::MenuItem End_idm{&File_idm};
+  platform::MenuItem Ather_idm{Form.menuBar()};
+  platform::MenuItem Setting_idm{&Ather_idm};
+  platform::MenuItem Sep2{&Ather_idm};
+  platform::MenuItem Nonfil_idm{&Ather_idm};
+  platform::MenuItem Exted_idm{&Ather_idm};
+  platform::MenuItem Sep4{&Ather_idm};
+  platform::MenuItem About_idm{&Ather_idm};
+
+  // 0 until the window has been fitted to a picture or put back on its size
+  // mode's rectangle for the file selected last.
+  int16_t SizeSettled = 0;
+  // The drive list's drive at start-up: where a drive that cannot be shown
+  // falls back to. Never changed afterwards.
+  QString StartDrive;
+
+ private:
+  // The form definition, one group of controls each (form1_layout.cpp).
+  void DefineWindow();
+  void DefineMenus();
+  void DefineShortcutButtons();
+  void DefineButtonColumn();
+  void DefineFileButtons();
+  void DefineLists();
+  void DefineMediaControl();
+  void DefineTimer();
+  void DefineViewPanes();
+  void DefineRuler();
+  void DefineTabOrder();
+
+  void ConnectEvents();
+  void RunExitSequence();  // the exit sequence of "終了" and of closing the window
+  bool ShowDrivesDirectory();
+  void FallBackToStartDrive();
+
+  bool fallingBack_ = false;  // a fallback to StartDrive is under way
+};

@@ -1,0 +1,112 @@
+#include "platform/controls/file_list_box.h"
+
+#include <QListView>
+#include <algorithm>
+#include <utility>
+
+#include "platform/controls/name_list_model.h"
+#include "platform/core/drives.h"
+#include "platform/core/error.h"
+#include "platform/core/file_pattern.h"
+#include "platform/core/host_directory.h"
+
+namespace platform {
+
+FileListBox::FileListBox(Drives& drives, QWidget* parent)
+    : Control(new QListView(parent)),
+      drives_(drives),
+      view_(static_cast<QListView*>(widget())),
+      model_(new NameListModel(this)),
+      userClick_(this, [this] { emit Click(); }),
+      userDblClick_(this, [this] { emit DblClick(); }) {
+  view_->setModel(model_);
+  view_->setUniformItemSizes(true);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { OnUserSelection(current.isValid() ? current.row() : -1); });
+  connect(view_, &QAbstractItemView::doubleClicked, this, [this] { userDblClick_.Post(); });
+
+  path_ = drives_.CurrentDirectory();
+  try {
+    Load(path_, pattern_);
+  } catch (const Error&) {
+    // The current directory cannot be read: the list starts empty.
+  }
+}
+
+void FileListBox::Load(const QString& path, const QString& pattern) {
+  std::vector<HostEntry> entries = ReadHostDirectory(drives_.HostPath(path), EntryKinds::kFiles);
+  const FilePattern match(pattern);
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(entries.size()));
+  for (HostEntry& e : entries)
+    if (match.Matches(e.name)) names.append(std::move(e.name));
+  SortCaseBlind(names);
+
+  index_ = -1;  // first, so that the view's reset is not taken for a user's choice
+  userClick_.Cancel();
+  model_->SetNames(std::move(names));
+  view_->scrollToTop();
+  path_ = path;
+}
+
+void FileListBox::SetPath(const QString& dosPath) {
+  const QString full = drives_.FullPath(dosPath);
+  if (full == path_) return;
+  Load(full, pattern_);
+}
+
+void FileListBox::SetPattern(const QString& patternList) {
+  if (patternList == pattern_) return;
+  pattern_ = patternList;
+  Load(path_, pattern_);
+}
+
+void FileListBox::Refresh() { Load(path_, pattern_); }
+
+QString FileListBox::FileName() const { return List(index_); }
+
+void FileListBox::SetFileName(const QString& name) {
+  if (name.isEmpty()) return Select(-1);
+  const QStringList& names = model_->Names();
+  qsizetype found = names.indexOf(name);
+  if (found < 0)
+    found = std::find_if(names.begin(), names.end(),
+                         [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; }) -
+            names.begin();
+  if (found >= names.size()) throw Error(kErrFileNotFound, QStringLiteral("%1 is not listed").arg(name));
+  Select(static_cast<int>(found));
+}
+
+void FileListBox::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount())
+    throw Error(kErrInvalidPropertyValue, QStringLiteral("no entry %1").arg(index));
+  Select(index);
+}
+
+int FileListBox::ListCount() const { return static_cast<int>(model_->Names().size()); }
+
+QString FileListBox::List(int index) const {
+  const QStringList& names = model_->Names();
+  return index >= 0 && index < names.size() ? names[index] : QString();
+}
+
+void FileListBox::Select(int index) {
+  if (index == index_) return;
+  index_ = index;
+  userClick_.Cancel();
+  if (index < 0)
+    view_->selectionModel()->clear();
+  else
+    view_->setCurrentIndex(model_->index(index));
+  emit Click();
+}
+
+void FileListBox::OnUserSelection(int row) {
+  if (row == index_) return;  // also the echo of a change made from code
+  index_ = row;
+  userClick_.Post();
+}
+
+}  // namespace platform

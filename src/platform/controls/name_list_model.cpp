@@ -1,0 +1,78 @@
+#include "platform/controls/name_list_model.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int kIndentPixels = 8;
+
+QString Visible(const QString& name) {
+  QString shown = name;
+  for (QChar& c : shown) {
+    if (c.unicode() < 0x20)
+      c = QChar(0x2400 + c.unicode());  // the control pictures block
+    else if (c.unicode() == 0x7f)
+      c = QChar(0x2421);
+  }
+  return shown;
+}
+
+}  // namespace
+
+void NameListModel::SetNames(QStringList names) {
+  beginResetModel();
+  names_ = std::move(names);
+  openRows_ = -1;
+  endResetModel();
+}
+
+void NameListModel::SetFolders(QStringList names, int openRows) {
+  if (open_.isNull()) {
+    open_ = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    closed_ = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+  }
+  beginResetModel();
+  names_ = std::move(names);
+  openRows_ = openRows;
+  endResetModel();
+}
+
+int NameListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(names_.size());
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const {
+  const int row = index.row();
+  if (!index.isValid() || row < 0 || row >= names_.size()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return Visible(names_[row]);
+    case Qt::DecorationRole:
+      if (openRows_ < 0) return {};
+      return row < openRows_ ? open_ : closed_;
+    case kIndentRole:
+      return openRows_ < 0 ? 0 : std::min(row, openRows_);
+    default:
+      return {};
+  }
+}
+
+int IndentDelegate::Indent(const QModelIndex& index) {
+  return index.data(NameListModel::kIndentRole).toInt() * kIndentPixels;
+}
+
+void IndentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+  QStyleOptionViewItem moved(option);
+  moved.rect.adjust(Indent(index), 0, 0, 0);
+  QStyledItemDelegate::paint(painter, moved, index);
+}
+
+QSize IndentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <optional>
+
+#include "platform/metafile/metafile.h"
+
+class QPainter;
+
+namespace platform {
+
+// A picture as a picture box holds it: nothing, a bitmap (BMP, DIB), an icon
+// (with its transparency) or a metafile. A value; copies share the data.
+class Picture {
+ public:
+  enum class Kind { None, Bitmap, Icon, Metafile };
+
+  Picture() = default;
+  static Picture FromBitmap(QImage image);
+  static Picture FromIcon(QImage image);
+  static Picture FromMetafile(platform::Metafile metafile);
+
+  Kind kind() const { return kind_; }
+  bool isNull() const { return kind_ == Kind::None; }
+
+  // A w × h pixel picture is w × 15 by h × 15 twips; a metafile tells its own.
+  QSize sizeTwips() const;
+  // The logical pixels it covers when drawn unscaled.
+  QSize sizePixels() const;
+  // The decoded pixels of a bitmap or icon (null for a metafile).
+  const QImage& image() const { return image_; }
+  // The metafile, or null.
+  const platform::Metafile* metafile() const { return metafile_ ? &*metafile_ : nullptr; }
+
+  // Draws the picture unscaled with its top left corner at (0, 0); an icon's
+  // transparent parts leave what is under them.
+  void Draw(QPainter& painter) const;
+  // The picture drawn on a background, at its own size.
+  QImage ToImage(const QColor& background) const;
+
+ private:
+  Picture(Kind kind, QImage image);
+
+  Kind kind_ = Kind::None;
+  QImage image_;
+  std::optional<platform::Metafile> metafile_;
+};
+
+}  // namespace platform

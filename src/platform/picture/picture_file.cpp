@@ -1,0 +1,64 @@
+#include "platform/picture/picture_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include "platform/core/error.h"
+#include "platform/core/host_file.h"
+#include "platform/picture/icon_reader.h"
+
+namespace platform {
+
+namespace {
+
+Error InvalidPicture() { return Error(kErrInvalidPicture, QStringLiteral("Invalid picture")); }
+
+// A placeable metafile's key, or the header of a plain one: type 1 (memory)
+// or 2 (disk), nine 16-bit words long.
+bool IsMetafileHead(const QByteArray& head) {
+  if (head == QByteArrayView("\xD7\xCD\xC6\x9A", 4)) return true;
+  return (head.startsWith(QByteArrayView("\1\0", 2)) || head.startsWith(QByteArrayView("\2\0", 2))) &&
+         head.mid(2) == QByteArrayView("\x09\0", 2);
+}
+
+Picture DecodeFrom(QIODevice& device) {
+  const QByteArray head = device.peek(4);
+  if (head.startsWith("BM")) {
+    QImageReader reader(&device, "bmp");
+    reader.setAllocationLimit(kPictureMemoryLimitMb);
+    QImage image = reader.read();
+    if (image.isNull()) throw InvalidPicture();
+    return Picture::FromBitmap(std::move(image));
+  }
+  if (head == QByteArrayView("\0\0\1\0", 4)) {
+    QImage image = ReadIcon(device.readAll());
+    if (image.isNull()) throw InvalidPicture();
+    return Picture::FromIcon(std::move(image));
+  }
+  if (IsMetafileHead(head)) {
+    std::optional<Metafile> metafile = Metafile::Load(device.readAll());
+    if (!metafile) throw InvalidPicture();
+    return Picture::FromMetafile(std::move(*metafile));
+  }
+  throw InvalidPicture();
+}
+
+}  // namespace
+
+Picture LoadPictureFile(const QString& hostPath) {
+  QFile file(hostPath);
+  OpenHostFileForReading(file);
+  // No file this large decodes within the limit; do not even read it.
+  if (file.size() > qint64{kPictureMemoryLimitMb} * 1024 * 1024) throw InvalidPicture();
+  return DecodeFrom(file);
+}
+
+Picture DecodePicture(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeFrom(buffer);
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/profile_file.h"
+#include "settings/settings_store.h"
+#include "support/drive_map.h"
+#include "support/recording_ui.h"
+
+namespace {
+
+// The program started in c:\doc of a drive map whose d: has no medium.
+class BrowserTest : public ::testing::Test {
+ protected:
+  BrowserTest() {
+    for (const char* file : {"c/doc/readme.txt", "c/doc/PHOTO.BMP", "c/doc/notes.doc", "c/doc/makefile",
+                             "c/doc/sub/b.txt", "c/doc/sub/a.wav", "c/x.bmp", "e/music/song.mid"})
+      map.box().write(file, "x");
+    map.box().mkdir("c/doc/empty");
+    QDir::setCurrent(map.host("c/doc"));
+  }
+
+  // Starts the program as its load handler does.
+  Form1& Start() {
+    settings = std::make_unique<SettingsStore>(profiles, ui, [] { return QStringLiteral("c:\\"); });
+    drives = std::make_unique<platform::Drives>(map.windowsDir());
+    form = std::make_unique<Form1>(*settings, ui, *drives);
+    form->Form_Load();
+    return *form;
+  }
+  QStringList Files() const {
+    QStringList names;
+    for (int i = 0; i < form->File1.ListCount(); ++i) names << form->File1.List(i);
+    return names;
+  }
+  void ExpectCurrent(const char* dir, const char* name, const char* file, const char* ext) const {
+    EXPECT_EQ(settings->CurrentDir, dir);
+    EXPECT_EQ(settings->CurrentName, name);
+    EXPECT_EQ(settings->CurrentFile, file);
+    EXPECT_EQ(settings->CurrentExt, ext);
+  }
+
+  testing_support::DriveMap map;
+  testing_support::RecordingUi ui;
+  platform::ProfileFiles profiles{map.windowsDir()};
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<platform::Drives> drives;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(BrowserTest, StartShowsTheWorkingDirectoryFilteredWithTheFirstFileSelected) {
+  Form1& f = Start();
+  EXPECT_EQ(f.StartDrive, "c: [c]");
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc");
+  EXPECT_EQ(f.File1.Path(), "c:\\doc");
+  EXPECT_EQ(Files(), QStringList({"PHOTO.BMP", "readme.txt"}));  // notes.doc and makefile filtered out
+  EXPECT_EQ(f.File1.ListIndex(), 0);
+  ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
+}
+
+TEST_F(BrowserTest, FilterSwitchListsAllFilesAndBackAppliesThePatternAsStoredThen) {
+  Form1& f = Start();
+  f.Nonfil_idm_Click();
+  EXPECT_TRUE(f.Nonfil_idm.Checked());
+  EXPECT_EQ(Files(), QStringList({"makefile", "notes.doc", "PHOTO.BMP", "readme.txt"}));
+  ExpectCurrent("c:\\doc", "makefile", "c:\\doc\\makefile", "file");
+
+  settings->FilterPattern = "*.doc";  // as the settings dialog leaves it
+  f.Nonfil_idm_Click();
+  EXPECT_FALSE(f.Nonfil_idm.Checked());
+  EXPECT_EQ(Files(), QStringList({"notes.doc"}));
+}
+
+TEST_F(BrowserTest, NotReadyDriveFallsBackToTheStartDriveSilently) {
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\doc\\sub");
+  f.Drive1.SetDrive("d:");
+  EXPECT_EQ(f.Drive1.Drive(), "c: [c]");
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc\\sub");
+  EXPECT_EQ(f.File1.Path(), "c:\\doc\\sub");
+  EXPECT_TRUE(ui.boxes.isEmpty());
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(BrowserTest, WhenTheStartDriveFailsTooTheListsKeepWhatTheyShowed) {
+  Form1& f = Start();
+  f.Drive1.SetDrive("e:");
+  ASSERT_EQ(f.Dir1.Path(), "e:\\");
+  QDir().rename(map.host("c"), map.host("c-away"));  // the start drive loses its medium
+  f.Drive1.SetDrive("d:");                           // returns: no endless fallback
+  EXPECT_TRUE(f.Drive1.Drive().startsWith("c:"));
+  EXPECT_EQ(f.Dir1.Path(), "e:\\");
+  EXPECT_EQ(f.File1.Path(), "e:\\");
+  EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+TEST_F(BrowserTest, ADriveChosenAgainReturnsToItsDirectory) {
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\doc\\sub");
+  f.Drive1.SetDrive("e:");
+  f.Dir1.SetPath("e:\\music");
+  EXPECT_EQ(f.File1.Path(), "e:\\music");
+  f.Drive1.SetDrive("c:");
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc\\sub");
+  f.Drive1.SetDrive("e:");
+  EXPECT_EQ(f.Dir1.Path(), "e:\\music");
+  ExpectCurrent("e:\\music", "song.mid", "e:\\music\\song.mid", "mid");
+}
+
+TEST_F(BrowserTest, OpeningADirectoryMovesTheFileListAndSelectsItsFirstFile) {
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\doc\\sub");
+  EXPECT_EQ(Files(), QStringList({"a.wav", "b.txt"}));
+  ExpectCurrent("c:\\doc\\sub", "a.wav", "c:\\doc\\sub\\a.wav", "wav");
+  f.Dir1.SetPath("c:\\doc\\empty");
+  EXPECT_EQ(f.File1.ListIndex(), -1);
+  ExpectCurrent("c:\\doc\\empty", "", "c:\\doc\\empty\\", "");
+  f.Dir1.SetPath("c:\\");
+  ExpectCurrent("c:", "x.bmp", "c:\\x.bmp", "bmp");
+}
+
+TEST_F(BrowserTest, UpdateCurrentFileFollowsTheExamples) {
+  map.box().write("c/src/a.c", "x");
+  map.box().write("c/src/makefile", "x");
+  Form1& f = Start();
+  f.File1.SetPattern("*.*");
+  const struct {
+    const char* path;
+    const char* name;
+    const char* dir;
+    const char* file;
+    const char* ext;
+  } cases[] = {
+      {"c:\\doc", "readme.txt", "c:\\doc", "c:\\doc\\readme.txt", "txt"},
+      {"c:\\", "x.bmp", "c:", "c:\\x.bmp", "bmp"},
+      {"c:\\src", "a.c", "c:\\src", "c:\\src\\a.c", "c"},
+      {"c:\\src", "makefile", "c:\\src", "c:\\src\\makefile", "file"},
+      {"c:\\doc", "", "c:\\doc", "c:\\doc\\", ""},
+  };
+  for (const auto& k : cases) {
+    f.File1.SetPath(k.path);
+    f.File1.SetFileName(k.name);
+    f.UpdateCurrentFile();
+    ExpectCurrent(k.dir, k.name, k.file, k.ext);
+  }
+}
+
+TEST_F(BrowserTest, ShownDirectoryRemovedMovesToTheNearestFolderLeft) {
+  map.box().mkdir("c/doc/deep/er");
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\doc\\deep\\er");
+  QDir(map.host("c/doc/deep")).removeRecursively();
+  f.RefreshLists();
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc");
+  EXPECT_EQ(f.File1.Path(), "c:\\doc");
+  ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QPushButton>
+
+#include "platform/ui/fonts.h"
+#include "platform/ui/program_icon.h"
+#include "program_session.h"
+
+namespace {
+
+using testing_support::ProgramFiles;
+using testing_support::ProgramSession;
+
+QStringList MenuCaptions(const QMenuBar* bar) {
+  QStringList captions;
+  for (const QAction* top : bar->actions()) {
+    captions << top->text();
+    for (const QAction* item : top->menu()->actions())
+      captions << (item->isSeparator() ? QStringLiteral("  -") : QStringLiteral("  ") + item->text());
+  }
+  return captions;
+}
+
+TEST(Form1Layout, MenuTreeWithSeparatorsAndTheUncheckedFilterItem) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  const QStringList expected = {
+      "ﾌｧｲﾙ",   "  CBｺﾋﾟｰ", "  ﾌｧｲﾙ作成", "  -",     "  終了", "他",
+      "  設定", "  -",      "  ﾌｲﾙﾀなし", "  ｴﾃﾞｨﾀ", "  -",    "  About",
+  };
+  EXPECT_EQ(MenuCaptions(run.form.Form.menuBar()), expected);
+  EXPECT_FALSE(run.form.Nonfil_idm.Checked());
+  for (const QAction* top : run.form.Form.menuBar()->actions())
+    for (const QAction* item : top->menu()->actions()) {
+      EXPECT_TRUE(item->isEnabled());
+      EXPECT_FALSE(item->isChecked());
+      EXPECT_TRUE(item->shortcut().isEmpty());
+    }
+}
+
+// Shortcut buttons count row by row; the second row begins under button 0.
+TEST(Form1Layout, ShortcutButtonsAreNumberedRowByRow) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  for (int i = 0; i < 10; ++i) {
+    const platform::CommandButton& b = run.form.Command1[i];
+    EXPECT_EQ(b.Index(), i);
+    EXPECT_EQ(b.Left(), (i % 5) * 360) << i;
+    EXPECT_EQ(b.Top(), i < 5 ? 0 : 240) << i;
+  }
+}
+
+// The two "Sv" buttons and the two "Cp" buttons share a caption only.
+TEST(Form1Layout, OnlyTheFirstSvSavesTheSettings) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives);
+  ASSERT_EQ(run.form.Command16.Caption(), run.form.Command9.Caption());
+  ASSERT_EQ(run.form.Command2.Caption(), run.form.Command10.Caption());
+  static_cast<QPushButton*>(run.form.Command16.widget())->click();
+  EXPECT_FALSE(QFile::exists(files.ini()));
+  static_cast<QPushButton*>(run.form.Command9.widget())->click();
+  EXPECT_TRUE(QFile::exists(files.ini()));
+}
+
+TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives);
+  Form1& f = run.form;
+  QApplication::setActiveWindow(f.Form.widget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Form.widget()));
+  const std::vector<const platform::Control*> order = {
+      &f.File1,       &f.Dir1,        &f.Drive1,      &f.MMControl1,  &f.Command1[4], &f.Command1[0],
+      &f.Command1[1], &f.Command1[2], &f.Command1[3], &f.Command3,    &f.Command4,    &f.Command5,
+      &f.Command6,    &f.Command2,    &f.Command1[5], &f.Command1[6], &f.Command1[7], &f.Command1[8],
+      &f.Command1[9], &f.Command7[0], &f.Command7[1], &f.Command8[0], &f.Picture1,    &f.Command8[2],
+      &f.Command9,    &f.Command10,   &f.Command11,   &f.Command12,   &f.Command13,   &f.Command14,
+      &f.Command15,   &f.Command16,   &f.Text1,       &f.Text2,       &f.Picture2,
+  };
+
+  // "M" is disabled in mode M, so Tab passes it by.
+  ASSERT_FALSE(f.Command8[1].Enabled());
+  f.File1.SetFocus();
+  for (size_t i = 0; i < order.size(); ++i) {
+    QWidget* stop = order[i]->widget();
+    while (stop->focusProxy()) stop = stop->focusProxy();  // a control may hand its focus to a part
+    ASSERT_EQ(QApplication::focusWidget(), stop) << "stop " << i;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), order[0]->widget()) << "the chain closes";
+}
+
+// The ruler's marks stand over the text columns of a pane placed where the
+// pane layout puts it, all 80 of them inside the strip.
+TEST(Form1Layout, TheRulerMarksLineUpWithTheTextColumns) {
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives);
+  Form1& f = run.form;
+  f.Text1.Move(2150, 0, 9000, 1500);
+  const QString ruler = f.Label1.Caption();
+  ASSERT_EQ(ruler.size(), 80);
+  f.Text1.SetText(ruler);
+  EXPECT_EQ(f.Label1.widget()->font(), f.Text1.widget()->font());
+  const auto* edit = qobject_cast<const QPlainTextEdit*>(f.Text1.widget());
+  ASSERT_NE(edit, nullptr);
+  const QFontMetricsF metrics(f.Label1.widget()->font());
+  for (const int column : {0, 9, 40, 79}) {
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(column);
+    const double textX = edit->viewport()->mapTo(f.Form.client(), edit->cursorRect(cursor).topLeft()).x();
+    const double markX =
+        f.Label1.widget()->mapTo(f.Form.client(), QPoint(0, 0)).x() + metrics.horizontalAdvance(ruler.left(column));
+    EXPECT_NEAR(markX, textX, 1.0) << "column " << column;
+  }
+  EXPECT_LE(f.Label1.Left() + f.Label1.Width(), f.Picture2.Width()) << "the 80th mark is shown";
+}
+
+// A caption whose glyph the font lacks would show as an empty box.
+TEST(Form1Layout, EveryCaptionCanBeDrawnInItsFont) {
+  ProgramFiles files;
+  QApplication::setFont(platform::UiFont());
+  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  std::vector<std::pair<QString, QFont>> texts;
+  for (QPushButton* b : run.form.Form.client()->findChildren<QPushButton*>())
+    texts.emplace_back(b->text(), b->font());
+  for (const QAction* top : run.form.Form.menuBar()->actions()) {
+    texts.emplace_back(top->text(), run.form.Form.menuBar()->font());
+    for (const QAction* item : top->menu()->actions()) texts.emplace_back(item->text(), top->menu()->font());
+  }
+  ASSERT_EQ(texts.size(), 28u + 12u);
+  for (const auto& [text, font] : texts) {
+    const QFontMetrics metrics(font);
+    for (const uint c : text.toUcs4()) EXPECT_TRUE(metrics.inFontUcs4(c)) << text.toStdString();
+  }
+}
+
+TEST(Form1Layout, TheWindowShowsTheProgramIcon) {
+  const QImage icon = platform::ProgramIconImage();
+  EXPECT_EQ(icon.size(), QSize(32, 32));
+  EXPECT_LE(icon.colorCount(), 16);
+  EXPECT_EQ(icon.pixelColor(0, 0), QColor(0, 0, 0)) << "the dark frame";
+  EXPECT_EQ(icon.pixelColor(16, 3), QColor(192, 192, 192)) << "the grey tile";
+  ProgramFiles files;
+  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  EXPECT_EQ(
+      run.form.Form.widget()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+      icon.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(run.form.Form.Caption(), QStringLiteral("Quorvin!!"));
+}
+
+}  // namespace

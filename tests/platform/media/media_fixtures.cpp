@@ -1,0 +1,35 @@
+#include "media_fixtures.h"
+
+#include <QDataStream>
+#include <QProcess>
+#include <QtMath>
+
+namespace media_fixtures {
+
+QByteArray ToneWav(double seconds, quint16 formatTag) {
+  constexpr quint32 kRate = 8000;
+  const auto samples = static_cast<quint32>(seconds * kRate);
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples * 2);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << formatTag << quint16(1) << kRate << quint32(kRate * 2) << quint16(2) << quint16(16);
+  out.writeRawData("data", 4);
+  out << quint32(samples * 2);
+  for (quint32 i = 0; i < samples; ++i) out << static_cast<qint16>(8000 * qSin(2 * M_PI * 440 * i / kRate));
+  return bytes;
+}
+
+bool MakeAvi(const QString& path, const QString& codec, double seconds) {
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"),
+               {"-v", "error", "-y", "-f", "lavfi", "-i",
+                QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds), "-c:v", codec,
+                "-pix_fmt", codec == QLatin1String("msvideo1") ? "rgb555le" : "rgb24", path});
+  return ffmpeg.waitForFinished(20000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+         ffmpeg.exitCode() == 0;
+}
+
+}  // namespace media_fixtures

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace media_fixtures {
+
+// A mono 16-bit WAV of a sine tone, 8 kHz. With another format tag the same
+// bytes claim a codec that nothing decodes.
+QByteArray ToneWav(double seconds, quint16 formatTag = 1);
+
+// Makes a test video with ffmpeg (a moving test pattern, 160 x 120, 10 frames
+// a second) in the given old codec, e.g. "msvideo1" or "cinepak". False when
+// ffmpeg is missing or fails.
+bool MakeAvi(const QString& path, const QString& codec, double seconds);
+
+}  // namespace media_fixtures

@@ -1,0 +1,42 @@
+#include "platform/text/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "platform/core/error.h"
+#include "platform/text/text_codec.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using platform::ReadTextFileHead;
+
+int ErrorNumberOf(const QString& path) {
+  try {
+    ReadTextFileHead(path);
+  } catch (const platform::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(ReadTextFileHead, ReadsAtMostTheLimit) {
+  testing_support::Sandbox box;
+  EXPECT_EQ(ReadTextFileHead(box.write("long.txt", QByteArray(40000, 'x'))).size(), platform::kMaxTextBytes);
+  EXPECT_EQ(ReadTextFileHead(box.write("short.txt", "abc")), QByteArray("abc"));
+  EXPECT_EQ(ReadTextFileHead(box.write("empty.txt", {})), QByteArray());
+}
+
+TEST(ReadTextFileHead, FailsWithTheClassicErrorNumbers) {
+  testing_support::Sandbox box;
+  EXPECT_EQ(ErrorNumberOf(box.path("missing.txt")), platform::kErrFileNotFound);
+  EXPECT_EQ(ErrorNumberOf(box.mkdir("folder")), platform::kErrPathFileAccess);
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  const QString locked = box.write("locked.txt", "secret");
+  QFile::setPermissions(locked, QFileDevice::WriteOwner);
+  EXPECT_EQ(ErrorNumberOf(locked), platform::kErrPathFileAccess);
+}
+
+}  // namespace

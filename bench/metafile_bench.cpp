@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kPeerRuns = 3;
 
-// Median wall time in milliseconds of running a program to its end; -1 when it fails.
+// Median wall time in milliseconds of running a program to its end; -1 when it
+// fails (both peers give up on some corpus files and write no image).
 double ProcessMs(const QString& program, const QStringList& args) {
   std::vector<double> times;
   for (int i = 0; i < kPeerRuns; ++i) {
@@ -31,7 +32,7 @@ double ProcessMs(const QString& program, const QStringList& args) {
     timer.start();
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return -1;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
     times.push_back(timer.nsecsElapsed() / 1e6);
   }
   std::sort(times.begin(), times.end());
@@ -69,13 +70,13 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   const QSize size = platform::Metafile::Load(f.readAll())->sizePixels();
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.png"));
-  const double convert =
-      ProcessMs(QStringLiteral("/usr/bin/convert"), {QStringLiteral("-density"), QStringLiteral("96"), path, out});
-  const double wmf2gd = ProcessMs(QStringLiteral("/usr/bin/wmf2gd"),
-                                  {QStringLiteral("-t"), QStringLiteral("png"),
-                                   QStringLiteral("--maxwidth=%1").arg(size.width()),
-                                   QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"),
-                                   QStringLiteral("-o"), out, path});
+  const double convert = ProcessMs(QStringLiteral("/usr/bin/convert"),
+                                   {QStringLiteral("-density"), QStringLiteral("96"), path, out});
+  const double wmf2gd = ProcessMs(
+      QStringLiteral("/usr/bin/wmf2gd"),
+      {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(size.width()),
+       QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"), QStringLiteral("-o"),
+       out, path});
   state.counters["ours_ms"] = ours;
   state.counters["convert_ms"] = convert;
   state.counters["wmf2gd_ms"] = wmf2gd;

@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$dir" --target fuzzers ${JOBS:+-j "$JOBS"}
 shopt -s nullglob
 for target in "$dir"/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue  # not the AUTOMOC folders
   name=$(basename "$target")
   work=$(mktemp -d)
   seeds=()

@@ -49,6 +49,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Form, &platform::FormWindow::Resize, &Form1::Form_Resize);
   QObject::connect(&Text2, &platform::TextBox::KeyPress, &Form,
                    [this](int& KeyAscii) { Text2_KeyPress(KeyAscii); });
+  WireArray(*this, Command7, &Form1::Command7_Click);
   WireArray(*this, Command8, &Form1::Command8_Click);
   Wire(*this, Command9, &platform::CommandButton::Click, &Form1::Command9_Click);
   Wire(*this, End_idm, &platform::MenuItem::Click, &Form1::End_idm_Click);
@@ -56,4 +57,5 @@ void Form1::ConnectEvents() {
   Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
   Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
+  Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
 }

@@ -33,6 +33,7 @@ class UiServices;
 //   viewer.cpp         showing the selected file, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
+//   auto_mode.cpp      the automatic mode: Command7, Timer1
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -60,6 +61,8 @@ class Form1 {
   void Nonfil_idm_Click();
   void Form_Resize();
   void Text2_KeyPress(int& KeyAscii);
+  void Command7_Click(int Index);
+  void Timer1_Timer();
 
   // Shared routines.
   void ApplyWindowPos();
@@ -70,6 +73,8 @@ class Form1 {
   void ShowPanes();
   void ArrangePanes();
   void UpdateEditButtons();
+  void UpdateAutoControls();
+  void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
 
   platform::FormWindow Form;
 

@@ -45,7 +45,7 @@ void Form1::Form_Load() {
   settings_.TextLayout = 0;
   SizeSettled = 0;
   settings_.AutoState = 0;
-  Timer1.SetInterval(settings_.AutoInterval * 100);
+  ApplyAutoInterval();
   StartDrive = Drive1.Drive();
   const bool allFiles = settings_.StartAllFiles != 0;
   Nonfil_idm.SetChecked(allFiles);

@@ -76,7 +76,7 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
   Form1& f = run.form;
   QApplication::setActiveWindow(f.Form.widget());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Form.widget()));
-  std::vector<const platform::Control*> order = {
+  const std::vector<const platform::Control*> order = {
       &f.File1,       &f.Dir1,        &f.Drive1,      &f.MMControl1,  &f.Command1[4], &f.Command1[0],
       &f.Command1[1], &f.Command1[2], &f.Command1[3], &f.Command3,    &f.Command4,    &f.Command5,
       &f.Command6,    &f.Command2,    &f.Command1[5], &f.Command1[6], &f.Command1[7], &f.Command1[8],
@@ -85,18 +85,21 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
       &f.Command15,   &f.Command16,   &f.Text1,       &f.Text2,       &f.Picture2,
   };
 
-  // "M" is disabled in mode M, so Tab passes it by; so are the panes the
-  // viewer hides and the tool buttons it disables for what it shows.
+  // "M" is disabled in mode M, and the panes the viewer hides take no focus,
+  // so Tab passes them by.
   ASSERT_FALSE(f.Command8[1].Enabled());
-  std::erase_if(order, [](const platform::Control* c) { return !c->Visible() || !c->Enabled(); });
+  std::vector<const platform::Control*> stops;
+  for (const platform::Control* c : order)
+    if (c->Enabled() && c->widget()->isVisible()) stops.push_back(c);
+  ASSERT_GT(stops.size(), 20u);
   f.File1.SetFocus();
-  for (size_t i = 0; i < order.size(); ++i) {
-    QWidget* stop = order[i]->widget();
+  for (size_t i = 0; i < stops.size(); ++i) {
+    QWidget* stop = stops[i]->widget();
     while (stop->focusProxy()) stop = stop->focusProxy();  // a control may hand its focus to a part
     ASSERT_EQ(QApplication::focusWidget(), stop) << "stop " << i;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(QApplication::focusWidget(), order[0]->widget()) << "the chain closes";
+  EXPECT_EQ(QApplication::focusWidget(), stops[0]->widget()) << "the chain closes";
 }
 
 // The ruler's marks stand over the text columns of a pane placed where the

@@ -23,8 +23,10 @@ class Document;
 // parsed data; use from the GUI thread (fonts).
 class Metafile {
  public:
-  // A placeable file whose stream is cut inside a record loads with the
-  // records before the cut. Sets *error, when given, to why loading failed.
+  // A file whose stream is cut inside a record (a truncated download) loads
+  // with the records before the cut; a record shorter than its own header
+  // makes the stream unreadable and the file fails. Sets *error, when given,
+  // to why loading failed. Placeable checksums are not checked.
   static std::optional<Metafile> Load(const QByteArray& bytes, MetafileError* error = nullptr);
 
   // The picture's size: from the placeable header's frame and units per inch,

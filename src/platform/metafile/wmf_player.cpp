@@ -126,6 +126,11 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
       ApplyClip();
       break;
     }
+    case kSetTextJustification: {
+      const int count = in.u16(), extra = in.u16();
+      if (in.ok()) s.breakCount = count, s.breakExtra = static_cast<qint16>(extra);
+      return true;
+    }
     case kSetBkColor:
     case kSetTextColor: {
       const QRgb c = ReadColor(in);
@@ -225,7 +230,7 @@ bool Player::ExecuteObjectRecord(quint16 function, ByteReader& in) {
         bitmap += in.bytes(in.remaining()).toByteArray();
         brush.pattern = DecodeBitmap16(bitmap, qRgb(0, 0, 0), qRgb(255, 255, 255));
       }
-      if (brush.pattern.isNull()) brush.style = kBsSolid;
+      if (brush.pattern.isNull()) brush.style = kBsNull;  // a bitmap we cannot read paints nothing
       AddObject(brush);
       return true;
     }
@@ -274,10 +279,12 @@ bool Player::ExecuteObjectRecord(quint16 function, ByteReader& in) {
     case kDeleteObject: {
       const int index = in.u16();
       if (!in.ok()) return true;
+      const Object* o = ObjectAt(index);
+      if (!o) return true;
       if (function == kSelectObject) SelectObject(index);
-      if (const Object* o = ObjectAt(index); function == kSelectPalette && o)
-        if (const auto* palette = std::get_if<Palette>(o)) state_.palette = palette->colors;
-      if (function == kDeleteObject && ObjectAt(index)) objects_[static_cast<std::size_t>(index)].reset();
+      if (function == kSelectPalette && std::holds_alternative<Palette>(*o))
+        state_.palette = std::get<Palette>(*o).colors;
+      if (function == kDeleteObject) objects_[static_cast<std::size_t>(index)].reset();
       return true;
     }
     case kSetPalEntries: {
@@ -304,6 +311,10 @@ void Player::ReadRegion(ByteReader& in) {
   in.skip(10);
   const int scans = in.i16();
   in.skip(10);
+  if (!in.ok()) {
+    AddObject(Object());  // not a region; it still takes its slot
+    return;
+  }
   QRegion area;
   int rects = 0;
   for (int i = 0; i < scans && in.ok() && rects < kMaxRegionRects; ++i) {

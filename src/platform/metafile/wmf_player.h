@@ -40,8 +40,9 @@ class Player {
     int rop2 = 13;
     int stretchMode = 1;
     int charExtra = 0;
-    QPointF position;             // current position, logical
-    std::optional<QRegion> clip;  // in target coordinates; none = the whole target
+    int breakExtra = 0, breakCount = 0;  // SetTextJustification: extra space over the blanks
+    QPointF position;                    // current position, logical
+    std::optional<QRegion> clip;         // in target coordinates; none = the whole target
   };
 
   void Execute(const Record& r);
@@ -84,7 +85,10 @@ class Player {
   QString FamilyFor(const Font& font);
 
   // Bitmaps.
-  void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop);
+  // Copies `source` (bitmap pixels) onto `dest` (logical). Blits without a
+  // stretch give sizes in logical units that rarely match the bitmap's pixels:
+  // the part of the source inside the bitmap then fills the destination.
+  void DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop, bool stretch);
   void PatBlt(QRect dest, quint32 rop);
 
   const Document& doc_;

@@ -94,7 +94,8 @@ bool Player::ExecuteBitmapRecord(quint16 function, ByteReader& in, qsizetype par
       if (!in.ok()) return true;
       const QImage image = DecodeDib(dib, static_cast<quint16>(usage), state_.palette);
       if (!image.isNull())
-        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), DibIsBottomUp(dib), b.dest, rop);
+        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), DibIsBottomUp(dib), b.dest, rop,
+                  function == kStretchDib);
       return true;
     }
     case kDibBitBlt:
@@ -120,7 +121,8 @@ bool Player::ExecuteBitmapRecord(quint16 function, ByteReader& in, qsizetype par
       const QImage image =
           dib ? DecodeDib(bits, 0, state_.palette) : DecodeBitmap16(bits, state_.textColor, state_.bkColor);
       if (!image.isNull())
-        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), dib && DibIsBottomUp(bits), b.dest, rop);
+        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), dib && DibIsBottomUp(bits), b.dest, rop,
+                  stretch);
       return true;
     }
     case kPatBlt: {
@@ -134,26 +136,33 @@ bool Player::ExecuteBitmapRecord(quint16 function, ByteReader& in, qsizetype par
   }
 }
 
-void Player::DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop) {
+void Player::DrawImage(const QImage& image, QRect source, bool bottomUp, QRect dest, quint32 rop,
+                       bool stretch) {
   if (rop == kDstCopy || source.width() <= 0 || source.height() <= 0) return;
   // Source rectangles of bottom-up bitmaps count rows from the bottom.
   if (bottomUp) source.moveTop(image.height() - source.top() - source.height());
   const QRect clipped = source & image.rect();
   if (clipped.isEmpty()) return;
-  // The destination shrinks with the source where the source reached outside the bitmap.
-  const double fx = static_cast<double>(dest.width()) / source.width();
-  const double fy = static_cast<double>(dest.height()) / source.height();
-  const double top = clipped.top() - source.top();
-  const QPointF a = Map(dest.x() + (clipped.left() - source.left()) * fx, dest.y() + top * fy);
-  const QPointF b =
-      Map(dest.x() + (clipped.right() + 1 - source.left()) * fx, dest.y() + (top + clipped.height()) * fy);
+  QPointF a = Map(dest.left(), dest.top());
+  QPointF b = Map(dest.left() + dest.width(), dest.top() + dest.height());
+  if (stretch) {
+    // The destination shrinks with the source where the source reached outside the bitmap.
+    const double fx = static_cast<double>(dest.width()) / source.width();
+    const double fy = static_cast<double>(dest.height()) / source.height();
+    const double top = clipped.top() - source.top();
+    a = Map(dest.x() + (clipped.left() - source.left()) * fx, dest.y() + top * fy);
+    b = Map(dest.x() + (clipped.right() + 1 - source.left()) * fx, dest.y() + (top + clipped.height()) * fy);
+  }
   painter_.save();
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == 4);
   painter_.setCompositionMode(SourceRopMode(rop));
-  // A negative extent mirrors the bitmap.
-  painter_.translate(a);
-  painter_.scale(b.x() < a.x() ? -1 : 1, b.y() < a.y() ? -1 : 1);
-  painter_.drawImage(QRectF(0, 0, std::abs(b.x() - a.x()), std::abs(b.y() - a.y())), image, clipped);
+  // A negative extent mirrors the bitmap. The pixels are mirrored here, not
+  // through a negative scale: Qt 6.4's scaled blits write outside the device
+  // for tiny mirrored destinations.
+  const bool flipX = b.x() < a.x(), flipY = b.y() < a.y();
+  QImage part = clipped == image.rect() ? image : image.copy(clipped);
+  if (flipX || flipY) part = part.mirrored(flipX, flipY);
+  painter_.drawImage(QRectF(a, b).normalized(), part);
   painter_.restore();
 }
 

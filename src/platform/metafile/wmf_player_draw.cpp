@@ -74,10 +74,9 @@ QPen Player::QtPen() const {
   if (style == kPsNull) return Qt::NoPen;
   const double width = std::min(p.width * std::abs(ScaleX()), kMaxPenWidth);
   QPen pen(QColor(p.color), width < 1.5 ? 0 : width);
-  // Styled lines are one pixel wide; wider pens draw solid, as GDI does.
-  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                             Qt::DashDotDotLine};
-  pen.setStyle(style <= 4 && width < 1.5 ? kStyles[style] : Qt::SolidLine);
+  // Styled lines are one pixel wide, with GDI's dash lengths; wider pens draw solid, as GDI does.
+  static const QList<qreal> kDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+  if (style >= 1 && style <= 4 && width < 1.5) pen.setDashPattern(kDashes[style]);
   const int cap = p.style & 0x0F00, join = p.style & 0xF000;
   pen.setCapStyle(cap == 0x0100 ? Qt::SquareCap : cap == 0x0200 ? Qt::FlatCap : Qt::RoundCap);
   pen.setJoinStyle(join == 0x1000 ? Qt::BevelJoin : join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);

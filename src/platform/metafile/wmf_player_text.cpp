@@ -114,6 +114,7 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
       for (int i = p.firstByte; i < p.firstByte + p.byteCount; ++i) a += dx[static_cast<std::size_t>(i)] * sx;
     } else {
       a = metrics.horizontalAdvance(p.text) + s.charExtra * sx;
+      if (s.breakCount > 0 && p.text == u" ") a += s.breakExtra * sx / s.breakCount;
     }
     advance.push_back(a);
     width += a;
@@ -141,7 +142,7 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
     painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), QColor(s.bkColor));
   painter_.setFont(font);
   painter_.setPen(QColor(s.textColor));
-  if (dx.empty() && s.charExtra == 0) {
+  if (dx.empty() && s.charExtra == 0 && s.breakExtra == 0) {
     QString whole;
     for (const TextPiece& p : pieces) whole += p.text;
     painter_.drawText(QPointF(x, baseline), whole);

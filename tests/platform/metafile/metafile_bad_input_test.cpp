@@ -180,3 +180,30 @@ TEST(MetafileBadInput, BitmapWithTooFewBitsIsNotDecoded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: bitmaps stretched into mirrored destinations of under a
+// pixel made Qt's scaled blit write outside the image.
+TEST(MetafileBadInput, TinyMirroredBitmapsStayInsideTheImage) {
+  QByteArray dib(40, '\0');
+  dib[0] = 40;
+  dib[4] = dib[8] = 10;
+  dib[12] = 1;
+  dib[14] = 32;
+  dib += QByteArray(400, '\x7F');
+  WmfBuilder b = WmfBuilder().Placeable(19, -33, 9966, 7673, 905);
+  b.Record(kSetWindowOrg, {7673, 19}).Record(kSetWindowExt, {-7706, 9947});
+  for (int y : {5000, 5220, 5440, 5680, 5900})
+    b.Record(kDibStretchBlt, {0x0020, 0x00CC, 10, 10, 0, 0, 200, 200, y, 5400}, dib);
+  std::optional<Metafile> m = Metafile::Load(b.bytes());
+  ASSERT_TRUE(m);
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  m->Render(painter, QRectF(0, 0, 48, 32));
+  painter.end();
+  EXPECT_NE(image.pixel(26, 10), qRgb(255, 255, 255));
+}
+
+}  // namespace

@@ -159,6 +159,30 @@ TEST(MetafileRender, NewObjectTakesTheLowestFreeSlot) {
   EXPECT_EQ(Render(b).pixel(50, 50), qRgb(0, 255, 0));
 }
 
+TEST(MetafileRender, FloodFillStopsAtTheBorderOrLeavesTheSurface) {
+  struct Case {
+    quint16 function;
+    std::initializer_list<int> params;  // mode, colour, y, x
+  };
+  const Case cases[] = {
+      {kFloodFill, {Rg(0, 0), 0, 50, 50}},              // up to black
+      {kExtFloodFill, {1, Rg(255, 255), 255, 50, 50}},  // over white
+  };
+  for (const Case& c : cases) {
+    WmfBuilder b = Canvas();
+    b.Record(kCreateBrushIndirect, {1, 0, 0, 0}).Record(kSelectObject, {0});  // hollow
+    b.Record(kCreatePenIndirect, {0, 0, 0, 0, 0}).Record(kSelectObject, {1});
+    b.Record(kRectangle, {80, 80, 20, 20});
+    SolidBrush(b, 255, 0, 0).Record(kSelectObject, {2});
+    b.Record(c.function, c.params);
+    const QImage image = Render(b);
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(25, 75), qRgb(255, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(20, 50), qRgb(0, 0, 0)) << c.function;
+    EXPECT_EQ(image.pixel(10, 50), qRgb(255, 255, 255)) << c.function;
+  }
+}
+
 // A 2 x 2 bottom-up 24-bit DIB: bottom row red, green; top row blue, white.
 QByteArray TwoByTwoDib() {
   QByteArray dib(40, '\0');
@@ -192,6 +216,17 @@ TEST(MetafileRender, StretchDibitsStretchesTheSourceRectangle) {
   }
 }
 
+TEST(MetafileRender, BitBltWithLogicalSizesFillsItsDestination) {
+  // 80 x 80 logical units from a 2 x 2 bitmap: the whole bitmap fills them.
+  WmfBuilder b = Canvas();
+  b.Record(kDibBitBlt, {0x0020, 0x00CC, 0, 0, 80, 80, 10, 10}, TwoByTwoDib());
+  const QImage image = Render(b);
+  EXPECT_EQ(image.pixel(15, 15), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(85, 85), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(15, 85), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(95, 95), qRgb(255, 255, 255));
+}
+
 TEST(MetafileRender, ShiftJisTextDrawsInTheJapaneseFont) {
   const QByteArray face =
       QByteArray("\x82\x6c\x82\x72 \x96\xbe\x92\xa9", 9) + QByteArray(1, '\0');  // ＭＳ 明朝
@@ -212,6 +247,29 @@ TEST(MetafileRender, ShiftJisTextDrawsInTheJapaneseFont) {
   p.drawText(QPointF(10, 60), QStringLiteral("日本"));
   p.end();
   EXPECT_EQ(drawn, expected);
+}
+
+// The rightmost column with ink, or -1.
+int RightmostInk(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return x;
+  return -1;
+}
+
+TEST(MetafileRender, TextSpacingRecordsWidenTheLine) {
+  auto render = [](std::initializer_list<int> justification, int charExtra) {
+    WmfBuilder b = Canvas();
+    b.Record(kCreateFontIndirect, {-12, 0, 0, 0, 400, 0, 0, 0, 0}, "Arial").Record(kSelectObject, {0});
+    b.Record(kSetBkMode, {1})
+        .Record(kSetTextJustification, justification)
+        .Record(kSetTextCharExtra, {charExtra});
+    b.Record(kTextOut, {3}, QByteArray("i i\0\x14\0\x05\0", 8));  // y 20, x 5
+    return RightmostInk(Render(b));
+  };
+  const int plain = render({0, 0}, 0);
+  EXPECT_NEAR(render({1, 30}, 0), plain + 30, 1) << "30 units over the one blank";
+  EXPECT_NEAR(render({0, 0}, 10), plain + 20, 1) << "10 units after each of the first two characters";
 }
 
 TEST(MetafileText, DecodesByCharsetAndKeepsBytesPerCharacter) {

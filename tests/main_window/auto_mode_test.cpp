@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/profile_file.h"
+#include "platform/media/media_fixtures.h"
+#include "settings/settings_store.h"
+#include "support/drive_map.h"
+#include "support/recording_ui.h"
+
+namespace {
+
+using platform::MediaControl;
+
+// The program started in c:\show, which lists a.txt, b.wav (a 3-second
+// sound) and c.txt; c:\one holds one file and c:\none none.
+class AutoModeTest : public ::testing::Test {
+ protected:
+  AutoModeTest() {
+    map.box().write("c/show/a.txt", "a");
+    map.box().write("c/show/b.wav", media_fixtures::ToneWav(3));
+    map.box().write("c/show/c.txt", "c");
+    map.box().write("c/one/only.txt", "x");
+    map.box().mkdir("c/none");
+    QDir::setCurrent(map.host("c/show"));
+    settings = std::make_unique<SettingsStore>(profiles, ui, [] { return QStringLiteral("c:\\"); });
+    drives = std::make_unique<platform::Drives>(map.windowsDir());
+    form = std::make_unique<Form1>(*settings, ui, *drives);
+    form->Form_Load();
+    // Steps keep to the clock unless a test holds them back for a sound.
+    settings->MciTimeFirst = 1;
+  }
+
+  Form1& f() { return *form; }
+  void SetAutoInterval(int16_t tenths) {
+    settings->AutoInterval = tenths;
+    f().ApplyAutoInterval();
+  }
+  void PlaySound() {
+    f().MMControl1.SetFileName(map.host("c/show/b.wav"));
+    f().MMControl1.SetCommand("Open");
+    ASSERT_TRUE(f().MMControl1.CanPlay());
+    f().MMControl1.SetCommand("Play");
+  }
+  void ExpectLocked(bool locked) const {
+    const Form1& w = *form;
+    EXPECT_EQ(w.Timer1.Enabled(), locked);
+    EXPECT_EQ(w.Ather_idm.Enabled(), !locked);
+    EXPECT_EQ(w.Drive1.Enabled(), !locked);
+    EXPECT_EQ(w.Dir1.Enabled(), !locked);
+    w.Command1.ForEach(
+        [&](const platform::CommandButton& b) { EXPECT_EQ(b.Enabled(), !locked) << b.Index(); });
+    for (const platform::CommandButton* b : {&w.Command2, &w.Command3, &w.Command4, &w.Command5, &w.Command6})
+      EXPECT_EQ(b->Enabled(), !locked);
+    // What stays usable while the mode runs.
+    EXPECT_TRUE(w.File1.Enabled());
+    EXPECT_TRUE(w.File_idm.Enabled());
+    EXPECT_TRUE(w.Command8[0].Enabled());
+    EXPECT_TRUE(w.Command9.Enabled());
+    EXPECT_TRUE(w.Command10.Enabled());
+    EXPECT_TRUE(w.MMControl1.Enabled());
+  }
+  void ExpectCaptions(const char* first, const char* second) const {
+    EXPECT_EQ(form->Command7[0].Caption(), QString::fromUtf8(first));
+    EXPECT_EQ(form->Command7[1].Caption(), QString::fromUtf8(second));
+  }
+  void Open(const char* dir) { f().Dir1.SetPath(QString::fromLatin1(dir)); }
+
+  testing_support::DriveMap map;
+  testing_support::RecordingUi ui;
+  platform::ProfileFiles profiles{map.windowsDir()};
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<platform::Drives> drives;
+  std::unique_ptr<Form1> form;
+};
+
+struct ButtonCase {
+  int16_t from;
+  int button;
+  int16_t to;
+  const char* caption0;
+  const char* caption1;
+};
+
+class AutoButtonTest : public AutoModeTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(AutoButtonTest, ButtonChangesTheStateAndLocksWhileRunning) {
+  const ButtonCase& c = GetParam();
+  settings->AutoState = c.from;
+  f().UpdateAutoControls();
+  QTest::mouseClick(f().Command7[c.button].widget(), Qt::LeftButton);
+  EXPECT_EQ(settings->AutoState, c.to);
+  ExpectCaptions(c.caption0, c.caption1);
+  ExpectLocked(c.to != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoMode, AutoButtonTest,
+                         ::testing::Values(ButtonCase{0, 0, 1, "■", "⇔"}, ButtonCase{0, 1, 2, "⇒", "■"},
+                                           ButtonCase{1, 0, 0, "⇒", "⇔"}, ButtonCase{1, 1, 2, "⇒", "■"},
+                                           ButtonCase{2, 0, 1, "■", "⇔"}, ButtonCase{2, 1, 0, "⇒", "⇔"}));
+
+TEST_F(AutoModeTest, OnePassStepsThroughTheListAndEndsOnTheFirstFileUnlocked) {
+  ASSERT_EQ(f().File1.ListIndex(), 0);
+  f().Command7_Click(0);
+  EXPECT_EQ(f().File1.ListIndex(), 0) << "the first step comes one interval later";
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->CurrentName, "b.wav");
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->CurrentName, "c.txt");
+  EXPECT_EQ(settings->AutoState, 1);
+  f().Timer1_Timer();
+  EXPECT_EQ(f().File1.ListIndex(), 0);
+  EXPECT_EQ(settings->CurrentName, "a.txt");
+  EXPECT_EQ(settings->AutoState, 0);
+  ExpectCaptions("⇒", "⇔");
+  ExpectLocked(false);
+}
+
+TEST_F(AutoModeTest, RepeatGoesRoundAndTheUserMayPickTheNextStart) {
+  f().Command7_Click(1);
+  f().File1.SetListIndex(2);  // the user clicks the last file
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->CurrentName, "a.txt");
+  EXPECT_EQ(settings->AutoState, 2);
+  ExpectCaptions("⇒", "■");
+  ExpectLocked(true);
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->CurrentName, "b.wav");
+}
+
+TEST_F(AutoModeTest, SingleFileIsShownAgainOnceOrForEver) {
+  Open("c:\\one");
+  ASSERT_EQ(f().File1.ListCount(), 1);
+  f().Command7_Click(1);
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->AutoState, 2);
+  EXPECT_EQ(settings->CurrentName, "only.txt");
+  f().Command7_Click(0);  // switches to one pass
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->AutoState, 0);
+  EXPECT_EQ(settings->CurrentName, "only.txt");
+  ExpectLocked(false);
+}
+
+TEST_F(AutoModeTest, EmptyListStartsNothingAndStopsARunningMode) {
+  Open("c:\\none");
+  f().Command7_Click(0);
+  EXPECT_EQ(settings->AutoState, 0);
+  EXPECT_FALSE(f().Timer1.Enabled());
+
+  settings->AutoState = 2;  // running when the list emptied
+  f().UpdateAutoControls();
+  f().Timer1_Timer();
+  EXPECT_EQ(settings->AutoState, 0);
+  ExpectLocked(false);
+}
+
+TEST_F(AutoModeTest, StateOutsideTheTableChangesNoControl) {
+  settings->AutoState = 7;
+  f().UpdateAutoControls();
+  f().Command7_Click(0);
+  EXPECT_EQ(settings->AutoState, 7);
+  ExpectCaptions("⇒", "⇔");
+  ExpectLocked(false);
+}
+
+TEST_F(AutoModeTest, IntervalIsAutoIntervalTenthsKeptInASoundRange) {
+  const std::pair<int16_t, int> cases[] = {{10, 1000}, {1, 100},  {100, 10000}, {327, 32700},
+                                           {0, 100},   {-5, 100}, {328, 32700}, {32767, 32700}};
+  for (const auto& [tenths, ms] : cases) {
+    SetAutoInterval(tenths);
+    EXPECT_EQ(f().Timer1.Interval(), ms) << tenths;
+  }
+}
+
+TEST_F(AutoModeTest, FileListReactsWhileTheModeRuns) {
+  f().Command7_Click(0);
+  QTest::keyClick(f().File1.widget(), Qt::Key_End);  // the user's selection is raised from the event loop
+  EXPECT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 2000));
+}
+
+// Real ticks of Timer1 from here on.
+TEST_F(AutoModeTest, OneSecondIntervalStepsOnceASecond) {
+  Open("c:\\show");
+  SetAutoInterval(10);
+  QElapsedTimer clock;
+  clock.start();
+  f().Command7_Click(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "b.wav"; }, 3000));
+  const qint64 first = clock.elapsed();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 3000));
+  EXPECT_GE(first, 900);
+  EXPECT_GE(clock.elapsed() - first, 900);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->AutoState == 0; }, 3000));
+  EXPECT_EQ(settings->CurrentName, "a.txt");
+}
+
+TEST_F(AutoModeTest, PlayingSoundHoldsTheStepBackUntilItEnds) {
+  SetAutoInterval(10);
+  settings->MciTimeFirst = 0;
+  f().File1.SetListIndex(1);
+  PlaySound();
+  QElapsedTimer clock;
+  clock.start();
+  f().Command7_Click(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 7000));
+  EXPECT_GE(clock.elapsed(), 2500) << "the 3-second sound was cut off";
+}
+
+TEST_F(AutoModeTest, StepsKeepingToTheClockCutTheSoundOff) {
+  SetAutoInterval(10);
+  settings->MciTimeFirst = 1;
+  f().File1.SetListIndex(1);
+  PlaySound();
+  QElapsedTimer clock;
+  clock.start();
+  f().Command7_Click(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 3000));
+  EXPECT_LT(clock.elapsed(), 2500);
+  EXPECT_NE(f().MMControl1.Mode(), MediaControl::kModePlay);
+}
+
+TEST_F(AutoModeTest, ClickingAnotherFileStopsTheSoundFirst) {
+  f().File1.SetListIndex(1);
+  PlaySound();
+  f().File1.SetListIndex(2);
+  EXPECT_EQ(f().MMControl1.Mode(), MediaControl::kModeNotOpen);
+}
+
+}  // namespace

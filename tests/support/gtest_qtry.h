@@ -1,0 +1,29 @@
+#pragma once
+
+// Every test program is compiled with this header first. QtTest's QTRY_*
+// macros report a time-out to QtTest's own log and return, which a gtest test
+// would take for a pass; here they wait the same way and then assert through
+// gtest, so a wait that runs out fails the test.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_VERIFY
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#undef QTRY_COMPARE
+
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                             \
+  do {                                                                                      \
+    static_cast<void>(QTest::qWaitFor([&]() { return static_cast<bool>(expr); }, timeout)); \
+    ASSERT_TRUE(static_cast<bool>(expr)) << "still false after " << (timeout) << " ms";     \
+  } while (false)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                         \
+  do {                                                                                               \
+    static_cast<void>(QTest::qWaitFor([&]() { return (actual) == (expected); }, timeout));           \
+    ASSERT_TRUE((actual) == (expected)) << #actual " != " #expected " after " << (timeout) << " ms"; \
+  } while (false)
+#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)

@@ -1,6 +1,7 @@
 #include "platform/controls/file_list_box.h"
 
 #include <QListView>
+#include <QMouseEvent>
 #include <algorithm>
 #include <utility>
 
@@ -25,6 +26,12 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { OnUserSelection(current.isValid() ? current.row() : -1); });
+  // A click that leaves the selection as it was raises Click at its release;
+  // one that changes it has raised Click with the change already.
+  view_->viewport()->installEventFilter(this);
+  connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.row() == index_ && index_ == pressedOn_) userClick_.Post();
+  });
   connect(view_, &QAbstractItemView::doubleClicked, this, [this] { userDblClick_.Post(); });
 
   path_ = drives_.CurrentDirectory();
@@ -101,6 +108,11 @@ void FileListBox::Select(int index) {
   else
     view_->setCurrentIndex(model_->index(index));
   emit Click();
+}
+
+bool FileListBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) pressedOn_ = index_;
+  return Control::eventFilter(watched, event);
 }
 
 void FileListBox::OnUserSelection(int row) {

@@ -18,8 +18,9 @@ class NameListModel;
 // names as stored on disk. Hidden (dot) files, and names that a DOS path
 // cannot carry, are not listed.
 //
-// Click is raised on every change of the selection: by mouse or keyboard, and
-// from code by SetListIndex or SetFileName to a different entry. Setting Path
+// Click is raised on every change of the selection, by mouse or keyboard, and
+// from code by SetListIndex or SetFileName to a different entry; a user's
+// click on the entry already selected raises it too, as the classic list does. Setting Path
 // or Pattern, and Refresh, re-read the list and leave nothing selected without
 // raising Click. DblClick is raised when the user double-clicks an entry.
 class FileListBox : public Control {
@@ -51,6 +52,7 @@ class FileListBox : public Control {
   void Load(const QString& path, const QString& pattern);
   void Select(int index);
   void OnUserSelection(int row);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Drives& drives_;
   QListView* view_;
@@ -58,6 +60,7 @@ class FileListBox : public Control {
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   int index_ = -1;
+  int pressedOn_ = -1;  // the entry selected when the mouse button went down
   UserEvent userClick_;
   UserEvent userDblClick_;
 };

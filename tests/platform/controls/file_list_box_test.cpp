@@ -132,9 +132,29 @@ TEST_F(FileListBoxTest, UserSelectionRaisesClickAndDoubleClickRaisesDblClick) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 1));
   ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 3; }));
   EXPECT_EQ(list.FileName(), "b.txt");
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 1));
+  // A click on the entry already selected is a click too, like the classic
+  // list's; the press and the release of one click raise one event.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 1));
+  QCoreApplication::processEvents();
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 4; }));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 2));
+  QCoreApplication::processEvents();
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 5; }));
+  EXPECT_EQ(list.FileName(), "c.Txt");
+  // A double click as the desktop delivers it: the click of its first press,
+  // then the double click. Click comes first, DblClick after it.
+  QList<const char*> order;
+  QObject::connect(&list, &FileListBox::Click, [&] { order << "Click"; });
+  QObject::connect(&list, &FileListBox::DblClick, [&] { order << "DblClick"; });
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 2));
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 2));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, RowCenter(view, 2));
   ASSERT_TRUE(QTest::qWaitFor([&] { return doubles.size() == 1; }));
-  EXPECT_EQ(clicks.size(), 3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clicks.size(), 6);
+  EXPECT_EQ(order, QList<const char*>({"Click", "DblClick"}));
 }
 
 TEST_F(FileListBoxTest, AwkwardNamesAreListedAsTheyAreOrLeftOut) {

@@ -215,6 +215,12 @@ void FormWindow::SetIcon(const QIcon& icon) { window_->setWindowIcon(icon); }
 void FormWindow::SetBackColor(const QColor& color) {
   QPalette p = window_->palette();
   p.setColor(QPalette::Window, color);
+  // The style's disabled text is a light grey that vanishes on a grey window
+  // (a disabled menu title would not show at all): grey it the classic way,
+  // half as bright as the background.
+  const QColor greyed = color.darker(150);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    p.setColor(QPalette::Disabled, role, greyed);
   window_->setPalette(p);
 }
 

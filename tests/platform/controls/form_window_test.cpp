@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -179,6 +184,29 @@ TEST(FormWindow, ClosingByTheFrameRaisesUnloadEndingDoesNot) {
   EXPECT_EQ(otherUnloads.count(), 0);
   EXPECT_EQ(otherResized.count(), 0);
   EXPECT_TRUE(other.widget()->isHidden());
+}
+
+// The darkest grey level drawn in a rectangle of a widget.
+int DarkestIn(QWidget* widget, const QRect& rect) {
+  const QImage image = widget->grab(rect).toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// On the light grey of the window, a menu that is disabled (the "他" menu
+// while the automatic mode runs) still shows its title, greyed.
+TEST(FormWindow, ADisabledMenuTitleStaysReadableOnTheWindowsGrey) {
+  Form form;
+  form.SetBackColor(QColor(192, 192, 192));
+  QAction* other = form.menuBar()->addMenu(QStringLiteral("他"))->menuAction();
+  other->setEnabled(false);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
+  const int greyed = DarkestIn(form.menuBar(), form.menuBar()->actionGeometry(other));
+  EXPECT_LE(greyed, 150) << "the title is lost in the background";
+  EXPECT_GE(greyed, 60) << "the title no longer looks disabled";
 }
 
 }  // namespace

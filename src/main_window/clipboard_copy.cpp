@@ -6,9 +6,9 @@
 
 void Form1::Command10_Click() {
   if (settings_.ViewKind == 0) {
-    const platform::TextBox* source = &Text1;
-    if (settings_.TextLayout == 2 || (settings_.TextLayout != 0 && ActiveTextPane != 0)) source = &Text2;
-    const QString selected = source->SelText();
+    // The pane shown alone, or with both shown the pane used last.
+    const bool fromText2 = settings_.TextLayout == 2 || (settings_.TextLayout == 1 && ActiveTextPane != 0);
+    const QString selected = (fromText2 ? Text2 : Text1).SelText();
     if (!selected.isEmpty()) platform::ClipboardSetText(selected);  // nothing selected: left alone
   } else if (settings_.ViewKind == 1) {
     // An icon goes as the bitmap the pane shows, its transparent parts grey.

@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "platform/ui/fonts.h"
-#include "program_session.h"
+#include "support/program_session.h"
 #include "x_close.h"
 
 namespace {
@@ -62,7 +62,7 @@ struct Targets {
 
 Targets MeasureTargets() {
   ProgramFiles files;
-  testing_support::ProgramSession run(files.profiles, files.ui, files.drives);
+  testing_support::ProgramSession run(files);
   const QWidget* window = run.form.Form.widget();
   auto centre = [&](const platform::CommandButton& b) {
     return b.widget()->mapTo(window, b.widget()->rect().center());

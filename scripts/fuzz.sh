@@ -21,7 +21,9 @@ for target in "$dir"/fuzz/fuzz_*; do
     [ -d "../shared/corpus/$rel" ] && seeds+=("../shared/corpus/$rel")
   done < "fuzz/seeds/$name.corpus"
   echo "-- $name for ${seconds}s"
+  mkdir -p "$dir/artifacts"
   QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$dir/artifacts/$name-" \
     -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 5
   rm -rf "$work"
 done

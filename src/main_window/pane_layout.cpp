@@ -49,26 +49,20 @@ void Form1::ArrangePanes() {
   // Heights below 0 (a window lower than the ruler) are set as 0. Halves are cut.
   const int half = std::max(0, (h - kRulerHeight) / 2);
   const int belowRuler = std::max(0, h - kRulerHeight);
-  switch (settings_.TextLayout) {
-    case 0:
-      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
-      Text1.Move(kPaneLeft, 0, w, h);
-      Text2.Move(kPaneLeft, 0, w, h);
-      break;
-    case 1:
-      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
-      Text1.Move(kPaneLeft, 0, w, half);
-      Text2.Move(kPaneLeft, (h + kRulerHeight) / 2, w, half);
-      Picture2.SetTop(Text2.Top() - kRulerHeight);
-      break;
-    case 2:
-      Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
-      Text1.Move(kPaneLeft, 0, w, belowRuler);
-      Text2.Move(kPaneLeft, kRulerHeight, w, belowRuler);
-      Picture2.SetTop(0);
-      break;
-    default:
-      break;  // any other arrangement places nothing
+  const int layout = settings_.TextLayout;
+  if (layout < 0 || layout > 2) return;  // any other arrangement places nothing
+  Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
+  if (layout == 0) {
+    Text1.Move(kPaneLeft, 0, w, h);
+    Text2.Move(kPaneLeft, 0, w, h);  // under Text1, hidden in this arrangement
+  } else if (layout == 1) {
+    Text1.Move(kPaneLeft, 0, w, half);
+    Text2.Move(kPaneLeft, (h + kRulerHeight) / 2, w, half);
+    Picture2.SetTop(Text2.Top() - kRulerHeight);
+  } else {
+    Text1.Move(kPaneLeft, 0, w, belowRuler);
+    Text2.Move(kPaneLeft, kRulerHeight, w, belowRuler);
+    Picture2.SetTop(0);
   }
 }
 

@@ -67,11 +67,13 @@ void Form1::ShowFile() {
   }
   settings_.ViewKind = 0;
   UpdateEditButtons();
-  // An unreadable file leaves the pane empty.
-  platform::DecodedText shown;
-  Try([&] { shown = platform::DecodeText(platform::ReadTextFileHead(hostPath)); });
-  Text1.SetText(shown.text);
-  if (!shown.encoding.name.isEmpty()) ShownTextEncoding = shown.encoding;
+  QString text;  // an unreadable file leaves the pane empty
+  Try([&] {
+    const platform::DecodedText decoded = platform::DecodeText(platform::ReadTextFileHead(hostPath));
+    text = decoded.text;
+    ShownTextEncoding = decoded.encoding;
+  });
+  Text1.SetText(text);
   ShowPanes();
 }
 

@@ -215,4 +215,23 @@ TEST_F(AutoModeTest, ClickingAnotherFileStopsTheSoundFirst) {
   EXPECT_EQ(f().MMControl1.Mode(), MediaControl::kModeNotOpen);
 }
 
+// A sound that is no sound and a video cut short cannot play: no message, and
+// the next tick passes them by even while steps wait for playing media.
+TEST_F(AutoModeTest, MediaThatCannotPlayIsPassedByAtTheNextTick) {
+  map.box().write("c/bad/a.txt", "a");
+  map.box().write("c/bad/b.wav", "this is text, not a sound");
+  map.box().write("c/bad/c.avi", QByteArray("RIFF\x10\x00\x00\x00AVI LIST", 16));
+  map.box().write("c/bad/d.txt", "d");
+  Open("c:\\bad");
+  settings->MciTimeFirst = 0;
+  f().Command7_Click(0);
+  for (const char* expected : {"b.wav", "c.avi", "d.txt"}) {
+    f().Timer1_Timer();
+    EXPECT_EQ(settings->CurrentName, expected);
+    EXPECT_FALSE(f().MMControl1.CanPlay()) << expected;
+  }
+  EXPECT_TRUE(ui.boxes.isEmpty());
+  EXPECT_EQ(ui.beeps, 0);
+}
+
 }  // namespace

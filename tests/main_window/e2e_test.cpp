@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
 #include "x_close.h"
@@ -273,6 +274,42 @@ TEST_F(EndToEnd, BadStoredRectanglesStillGiveAUsableWindow) {
   EXPECT_GT(g.height, 32);
   program.click(targets_.L);
   EXPECT_EQ(program.awaitGeometry(kL), kL) << "the window answers";
+  program.closeByFrame();
+  EXPECT_EQ(program.awaitEnd(), 0);
+}
+
+// The first file of the start directory is a bitmap: it shows at the viewing
+// area's left edge, and the window is fitted to it.
+TEST_F(EndToEnd, ABitmapShowsAtTheViewingAreasLeftEdgeAndFitsTheWindow) {
+  QImage bitmap(200, 133, QImage::Format_RGB32);  // 3000 × 1995 twips
+  bitmap.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(bitmap.save(files_.box.path(QStringLiteral("photo.bmp")), "BMP"));
+  files_.writeIni("[View]\nMode=1\n");
+  QPoint client;  // the client area's corner in the window, from the same form laid out here
+  {
+    testing_support::ProgramSession run(files_.profiles, files_.ui, files_.drives);
+    client = run.form.Form.client()->mapTo(run.form.Form.widget(), QPoint(0, 0));
+  }
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  // Width 3000 + 2300 twips; the height of S, as the picture is lower.
+  const Geometry fitted{66, 82, platform::TwipsToPixels(5300), platform::TwipsToPixels(4110)};
+  EXPECT_EQ(program.awaitGeometry(fitted), fitted);
+
+  const QString file = QDir(QStringLiteral(QUORVIN_ARTIFACTS)).filePath(QStringLiteral("e2e-bitmap.png"));
+  const QImage shot = program.screenshot(file);
+  ASSERT_EQ(shot.size(), QSize(fitted.width, fitted.height)) << file.toStdString();
+  auto red = [&](int x, int y) { return shot.pixelColor(x, y) == QColor(255, 0, 0); };
+  // The 200 × 133 pixels lie from the viewing area's left edge and top, unscaled
+  // (the button column covers the first of them, as it reaches 2175 twips).
+  const int left = client.x() + platform::TwipsToPixels(2150);
+  const int top = client.y();
+  const int row = top + 20;
+  EXPECT_TRUE(red(left + 2, row) && red(left + 199, row)) << file.toStdString();
+  EXPECT_FALSE(red(left + 200, row)) << "the picture ends 200 pixels from the viewing area's left edge";
+  EXPECT_TRUE(red(left + 10, top) && red(left + 10, top + 132));
+  EXPECT_FALSE(red(left + 10, top + 133));
+  std::cout << "screenshot of a bitmap shown: " << file.toStdString() << "\n";
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
 }

@@ -84,7 +84,11 @@ bool IsMultiByte(const QByteArray& name) {
 
 TextEncoding DetectEncoding(QByteArrayView bytes) {
   if (IsSevenBitIso2022Jp(bytes)) return {kIso2022Jp};
-  if (IsValidUtf8(bytes)) return Utf8Encoding();
+  // Plain 7-bit text reads the same in every encoding here; it takes the
+  // system's, so "Sv" writes Japanese added to it as the system would.
+  if (IsValidUtf8(bytes))
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }) ? SystemEncoding()
+                                                                                           : Utf8Encoding();
 
   const QByteArray guess = UchardetGuess(bytes);
   // uchardet also says UTF-8 for bytes that are not: that is no answer.

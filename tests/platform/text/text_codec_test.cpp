@@ -128,6 +128,14 @@ TEST(DecodeText, ReadsUtf8AndByteOrderMarksAndWritesThemBack) {
   EXPECT_EQ(bigEndian.encoding, (TextEncoding{"UTF-16BE", true}));
 }
 
+// 7-bit text is the same in UTF-8 and CP932: it takes the system's encoding,
+// so Japanese added to it later is written back as the system would.
+TEST(DecodeText, PlainAsciiTakesTheSystemEncoding) {
+  const platform::DecodedText decoded = DecodeText("readme\r\nline two\r\n");
+  EXPECT_EQ(decoded.text, QStringLiteral("readme\r\nline two\r\n"));
+  EXPECT_EQ(decoded.encoding, platform::SystemEncoding());
+}
+
 TEST(DecodeText, ShortShiftJisThatDetectorsMisreadIsCp932) {
   struct Case {
     QByteArray bytes;

@@ -287,7 +287,7 @@ TEST_F(EndToEnd, ABitmapShowsAtTheViewingAreasLeftEdgeAndFitsTheWindow) {
   files_.writeIni("[View]\nMode=1\n");
   QPoint client;  // the client area's corner in the window, from the same form laid out here
   {
-    testing_support::ProgramSession run(files_.profiles, files_.ui, files_.drives);
+    testing_support::ProgramSession run(files_);
     client = run.form.Form.client()->mapTo(run.form.Form.widget(), QPoint(0, 0));
   }
   Program program(display_, files_);

@@ -9,15 +9,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
-#include <memory>
 
-#include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
 #include "platform/ui/clipboard.h"
-#include "settings/settings_store.h"
-#include "support/drive_map.h"
-#include "support/recording_ui.h"
+#include "support/program_session.h"
 
 namespace {
 
@@ -47,7 +41,7 @@ void ExpectClipboardAsFilled() {
 
 // The program started in c:\, whose one file is a bitmap that does not load,
 // with the files to copy from in c:\doc.
-class CopyTest : public ::testing::Test {
+class CopyTest : public testing_support::ProgramUnderTest {
  protected:
   CopyTest() {
     map.box().write("c/broken.bmp", "BM not a bitmap");
@@ -57,8 +51,7 @@ class CopyTest : public ::testing::Test {
     map.box().write("c/doc/drawing.wmf", Corpus("wmf/pillow/drawing.wmf"));
     map.box().write("c/doc/song.wav", "RIFF not a sound");
     QDir::setCurrent(map.host("c"));
-    form = std::make_unique<Form1>(settings, ui, drives);
-    form->Form_Load();
+    Start();
     form->Form.Show();
     form->Form.widget()->activateWindow();
     if (!QTest::qWaitForWindowActive(form->Form.widget())) throw std::runtime_error("window not active");
@@ -68,12 +61,12 @@ class CopyTest : public ::testing::Test {
   void Select(const char* name) {
     form->Dir1.SetPath(QStringLiteral("c:\\doc"));
     form->File1.SetFileName(QString::fromLatin1(name));
-    ASSERT_EQ(settings.CurrentName, QString::fromLatin1(name));
+    ASSERT_EQ(settings->CurrentName, QString::fromLatin1(name));
   }
   // A text file shown with the panes in the given arrangement.
   void ShowText(int16_t layout) {
     Select("notes.txt");
-    settings.TextLayout = layout;
+    settings->TextLayout = layout;
     form->UpdateEditButtons();
     form->ShowPanes();
     form->Text2.SetText(QStringLiteral("working text"));
@@ -91,13 +84,6 @@ class CopyTest : public ::testing::Test {
     ASSERT_TRUE(form->Command10.Enabled());
     QTest::mouseClick(form->Command10.widget(), Qt::LeftButton);
   }
-
-  testing_support::DriveMap map;
-  testing_support::RecordingUi ui;
-  platform::ProfileFiles profiles{map.windowsDir()};
-  SettingsStore settings{profiles, ui, [] { return QStringLiteral("c:\\"); }};
-  platform::Drives drives{map.windowsDir()};
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(CopyTest, TheSelectionOfThePaneUsedLastIsCopiedAndTheButtonLeavesThatRecord) {
@@ -189,8 +175,8 @@ TEST_F(CopyTest, AMetafileGoesAsItsFileBytesAndARendering) {
 
 TEST_F(CopyTest, WhileAMediaFileOrNoPictureIsShownTheClipboardIsLeftAlone) {
   // The picture shown at start did not load, so the pane holds none.
-  ASSERT_EQ(settings.CurrentName, QStringLiteral("broken.bmp"));
-  ASSERT_EQ(settings.ViewKind, 1);
+  ASSERT_EQ(settings->CurrentName, QStringLiteral("broken.bmp"));
+  ASSERT_EQ(settings->ViewKind, 1);
   ASSERT_TRUE(form->Picture1.Picture().isNull());
   FillClipboard();
   PressCp();
@@ -199,7 +185,7 @@ TEST_F(CopyTest, WhileAMediaFileOrNoPictureIsShownTheClipboardIsLeftAlone) {
   ShowText(0);
   SelectText(form->Text1, 0, 5);  // still there behind the media
   Select("song.wav");
-  ASSERT_EQ(settings.ViewKind, 2);
+  ASSERT_EQ(settings->ViewKind, 2);
   PressCp();
   ExpectClipboardAsFilled();
   EXPECT_EQ(ui.boxes.size(), 0);

@@ -13,7 +13,7 @@
 #include "platform/core/twips.h"
 #include "platform/metafile/metafile.h"
 #include "platform/ui/fonts.h"
-#include "program_session.h"
+#include "support/program_session.h"
 #include "x_program.h"
 
 namespace {
@@ -45,7 +45,7 @@ Layout MeasureLayout(ProgramFiles& files) {
   QDir::setCurrent(files.box.root());
   Layout layout;
   {
-    testing_support::ProgramSession run(files.profiles, files.ui, files.drives);
+    testing_support::ProgramSession run(files);
     const platform::FormWindow& form = run.form.Form;
     layout.window = {platform::TwipsToPixels(form.Left()), platform::TwipsToPixels(form.Top()),
                      platform::TwipsToPixels(form.Width()), platform::TwipsToPixels(form.Height())};

@@ -14,7 +14,7 @@
 
 #include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
-#include "program_session.h"
+#include "support/program_session.h"
 #include "x_program.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct Targets {
 
 Targets MeasureTargets() {
   ProgramFiles files;
-  testing_support::ProgramSession run(files.profiles, files.ui, files.drives);
+  testing_support::ProgramSession run(files);
   const QWidget* window = run.form.Form.widget();
   auto centre = [&](const platform::CommandButton& b) {
     return b.widget()->mapTo(window, b.widget()->rect().center());
@@ -162,7 +162,7 @@ TEST_F(EndToEnd, ABitmapShowsAtTheViewingAreasLeftEdgeAndFitsTheWindow) {
   files_.writeIni("[View]\nMode=1\n");
   QPoint client;  // the client area's corner in the window, from the same form laid out here
   {
-    testing_support::ProgramSession run(files_.profiles, files_.ui, files_.drives);
+    testing_support::ProgramSession run(files_);
     client = run.form.Form.client()->mapTo(run.form.Form.widget(), QPoint(0, 0));
   }
   Program program(display_, files_);

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <ostream>
 
-#include "program_session.h"
+#include "support/program_session.h"
 #include "x_close.h"
 
 namespace testing_support {

@@ -12,24 +12,23 @@ using platform::InputEnd;
 // caller's choice; everything else invalid is invalid either way.
 TEST(InputEnd, OnlyACharacterCutOffAtTheEndDependsOnIt) {
   struct Case {
+    const char* what;
     QByteArray bytes;
     bool validComplete;
     bool validMayBeCut;
   };
   const Case utf8Cases[] = {
-      {"ok \xe5\x86\x99", true, true},
-      {"ok \xe5\x86", false, true},  // 写 cut off
-      {"ok \xf0\x9f", false, true},  // 😀 cut off
-      {"\xe0\x80", false, false},    // the start of an overlong form
-      {"\xed\xa0", false, false},    // the start of a surrogate
-      {"\xf4\x90", false, false},    // the start of a value past U+10FFFF
-      {"\xe5\x86"
-       "a",
-       false, false},  // cut off in the middle
+      {"whole", "ok \xe5\x86\x99", true, true},
+      {"写 cut off", "ok \xe5\x86", false, true},
+      {"😀 cut off after ASCII", "12345678\xf0\x9f", false, true},
+      {"cut off in the middle", "12345678\xe5\x86!", false, false},
+      {"the start of an overlong form", "\xe0\x80", false, false},
+      {"the start of a surrogate", "\xed\xa0", false, false},
+      {"the start of a value past U+10FFFF", "\xf4\x90", false, false},
   };
   for (const Case& c : utf8Cases) {
-    EXPECT_EQ(platform::IsValidUtf8(c.bytes, InputEnd::kComplete), c.validComplete) << c.bytes.toHex().data();
-    EXPECT_EQ(platform::IsValidUtf8(c.bytes, InputEnd::kMayBeCut), c.validMayBeCut) << c.bytes.toHex().data();
+    EXPECT_EQ(platform::IsValidUtf8(c.bytes, InputEnd::kComplete), c.validComplete) << c.what;
+    EXPECT_EQ(platform::IsValidUtf8(c.bytes, InputEnd::kMayBeCut), c.validMayBeCut) << c.what;
   }
 
   struct DecodeCase {

@@ -58,4 +58,7 @@ void Form1::ConnectEvents() {
   Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
   Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
+  Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
+  Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
+  Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
 }

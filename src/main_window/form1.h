@@ -34,6 +34,8 @@ class UiServices;
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
+//   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
+//                      clipboard, and the record of the text pane used last
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -63,6 +65,9 @@ class Form1 {
   void Text2_KeyPress(int& KeyAscii);
   void Command7_Click(int Index);
   void Timer1_Timer();
+  void Command10_Click();
+  void Text1_GotFocus();
+  void Text2_GotFocus();
 
   // Shared routines.
   void ApplyWindowPos();
@@ -124,6 +129,10 @@ class Form1 {
   // The drive list's drive at start-up: where a drive that cannot be shown
   // falls back to. Never changed afterwards.
   QString StartDrive;
+  // The text pane that received the input focus last: 0 Text1, 1 Text2. The
+  // tool buttons take the focus but leave it, so "Cp" copies from the pane
+  // the user worked in.
+  int16_t ActiveTextPane = 0;
 
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.

@@ -3,13 +3,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
 #include "platform/media/media_fixtures.h"
-#include "settings/settings_store.h"
-#include "support/drive_map.h"
-#include "support/recording_ui.h"
+#include "support/program_session.h"
 
 namespace {
 
@@ -17,7 +12,7 @@ using platform::MediaControl;
 
 // The program started in c:\show, which lists a.txt, b.wav (a 3-second
 // sound) and c.txt; c:\one holds one file and c:\none none.
-class AutoModeTest : public ::testing::Test {
+class AutoModeTest : public testing_support::ProgramUnderTest {
  protected:
   AutoModeTest() {
     map.box().write("c/show/a.txt", "a");
@@ -26,10 +21,7 @@ class AutoModeTest : public ::testing::Test {
     map.box().write("c/one/only.txt", "x");
     map.box().mkdir("c/none");
     QDir::setCurrent(map.host("c/show"));
-    settings = std::make_unique<SettingsStore>(profiles, ui, [] { return QStringLiteral("c:\\"); });
-    drives = std::make_unique<platform::Drives>(map.windowsDir());
-    form = std::make_unique<Form1>(*settings, ui, *drives);
-    form->Form_Load();
+    Start();
     // Steps keep to the clock unless a test holds them back for a sound.
     settings->MciTimeFirst = 1;
   }
@@ -68,13 +60,6 @@ class AutoModeTest : public ::testing::Test {
     EXPECT_EQ(form->Command7[1].Caption(), QString::fromUtf8(second));
   }
   void Open(const char* dir) { f().Dir1.SetPath(QString::fromLatin1(dir)); }
-
-  testing_support::DriveMap map;
-  testing_support::RecordingUi ui;
-  platform::ProfileFiles profiles{map.windowsDir()};
-  std::unique_ptr<SettingsStore> settings;
-  std::unique_ptr<platform::Drives> drives;
-  std::unique_ptr<Form1> form;
 };
 
 struct ButtonCase {

@@ -3,17 +3,12 @@
 #include <QDataStream>
 #include <QDir>
 
-#include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
-#include "settings/settings_store.h"
-#include "support/drive_map.h"
-#include "support/recording_ui.h"
+#include "support/program_session.h"
 
 namespace {
 
 // The program started in c:\doc of a drive map whose d: has no medium.
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public testing_support::ProgramUnderTest {
  protected:
   BrowserTest() {
     for (const char* file : {"c/doc/readme.txt", "c/doc/PHOTO.BMP", "c/doc/notes.doc", "c/doc/makefile",
@@ -23,14 +18,6 @@ class BrowserTest : public ::testing::Test {
     QDir::setCurrent(map.host("c/doc"));
   }
 
-  // Starts the program as its load handler does.
-  Form1& Start() {
-    settings = std::make_unique<SettingsStore>(profiles, ui, [] { return QStringLiteral("c:\\"); });
-    drives = std::make_unique<platform::Drives>(map.windowsDir());
-    form = std::make_unique<Form1>(*settings, ui, *drives);
-    form->Form_Load();
-    return *form;
-  }
   QStringList Files() const {
     QStringList names;
     for (int i = 0; i < form->File1.ListCount(); ++i) names << form->File1.List(i);
@@ -42,13 +29,6 @@ class BrowserTest : public ::testing::Test {
     EXPECT_EQ(settings->CurrentFile, file);
     EXPECT_EQ(settings->CurrentExt, ext);
   }
-
-  testing_support::DriveMap map;
-  testing_support::RecordingUi ui;
-  platform::ProfileFiles profiles{map.windowsDir()};
-  std::unique_ptr<SettingsStore> settings;
-  std::unique_ptr<platform::Drives> drives;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(BrowserTest, StartShowsTheWorkingDirectoryFilteredWithTheFirstFileSelected) {

@@ -12,7 +12,7 @@
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
-#include "program_session.h"
+#include "support/program_session.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ QStringList MenuCaptions(const QMenuBar* bar) {
 
 TEST(Form1Layout, MenuTreeWithSeparatorsAndTheUncheckedFilterItem) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  ProgramSession run(files, false);
   const QStringList expected = {
       "ﾌｧｲﾙ",   "  CBｺﾋﾟｰ", "  ﾌｧｲﾙ作成", "  -",     "  終了", "他",
       "  設定", "  -",      "  ﾌｲﾙﾀなし", "  ｴﾃﾞｨﾀ", "  -",    "  About",
@@ -49,7 +49,7 @@ TEST(Form1Layout, MenuTreeWithSeparatorsAndTheUncheckedFilterItem) {
 // Shortcut buttons count row by row; the second row begins under button 0.
 TEST(Form1Layout, ShortcutButtonsAreNumberedRowByRow) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  ProgramSession run(files, false);
   for (int i = 0; i < 10; ++i) {
     const platform::CommandButton& b = run.form.Command1[i];
     EXPECT_EQ(b.Index(), i);
@@ -61,7 +61,7 @@ TEST(Form1Layout, ShortcutButtonsAreNumberedRowByRow) {
 // The two "Sv" buttons and the two "Cp" buttons share a caption only.
 TEST(Form1Layout, OnlyTheFirstSvSavesTheSettings) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   ASSERT_EQ(run.form.Command16.Caption(), run.form.Command9.Caption());
   ASSERT_EQ(run.form.Command2.Caption(), run.form.Command10.Caption());
   static_cast<QPushButton*>(run.form.Command16.widget())->click();
@@ -72,7 +72,7 @@ TEST(Form1Layout, OnlyTheFirstSvSavesTheSettings) {
 
 TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   Form1& f = run.form;
   QApplication::setActiveWindow(f.Form.widget());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Form.widget()));
@@ -106,7 +106,7 @@ TEST(Form1Layout, TabFollowsTheKeyboardOrderOfTheForm) {
 // pane layout puts it, all 80 of them inside the strip.
 TEST(Form1Layout, TheRulerMarksLineUpWithTheTextColumns) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   Form1& f = run.form;
   f.Text1.Move(2150, 0, 9000, 1500);
   const QString ruler = f.Label1.Caption();
@@ -131,7 +131,7 @@ TEST(Form1Layout, TheRulerMarksLineUpWithTheTextColumns) {
 TEST(Form1Layout, EveryCaptionCanBeDrawnInItsFont) {
   ProgramFiles files;
   QApplication::setFont(platform::UiFont());
-  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  ProgramSession run(files, false);
   std::vector<std::pair<QString, QFont>> texts;
   for (QPushButton* b : run.form.Form.client()->findChildren<QPushButton*>())
     texts.emplace_back(b->text(), b->font());
@@ -153,7 +153,7 @@ TEST(Form1Layout, TheWindowShowsTheProgramIcon) {
   EXPECT_EQ(icon.pixelColor(0, 0), QColor(0, 0, 0)) << "the dark frame";
   EXPECT_EQ(icon.pixelColor(16, 3), QColor(192, 192, 192)) << "the grey tile";
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives, false);
+  ProgramSession run(files, false);
   EXPECT_EQ(
       run.form.Form.widget()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
       icon.convertToFormat(QImage::Format_RGB32));

@@ -1,50 +1,5 @@
 #pragma once
 
-#include <QTest>
-#include <QWidget>
-
-#include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
-#include "settings/settings_store.h"
-#include "support/recording_ui.h"
-#include "support/sandbox.h"
-
-namespace testing_support {
-
-// One run of the program on a sandbox's settings: the store and the main
-// window, loaded and shown as at start-up. Sessions made one after another on
-// the same sandbox are the program's next starts.
-struct ProgramSession {
-  ProgramSession(platform::ProfileFiles& profiles, RecordingUi& ui, platform::Drives& drives,
-                 bool show = true)
-      : settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }), form(settings, ui, drives) {
-    form.Form_Load();
-    if (!show) return;
-    form.Form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Form.widget())) throw std::runtime_error("window not shown");
-  }
-
-  SettingsStore settings;
-  Form1 form;
-};
-
-// The settings and a recording desktop of a sandbox, for sessions to share.
-struct ProgramFiles {
-  Sandbox box;
-  RecordingUi ui;
-  platform::ProfileFiles profiles{box.windowsDir()};
-  platform::Drives drives{box.windowsDir()};
-
-  QString ini() const { return box.windowsDir() + QStringLiteral("/Quorvin.INI"); }
-  QString value(const char* section, const char* key) const {
-    return profiles
-        .ReadValue(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("Quorvin.INI"))
-        .value_or(QStringLiteral("(missing)"));
-  }
-  void writeIni(const QByteArray& text) const {
-    box.write(QStringLiteral("config/quorvin/Quorvin.INI"), text);
-  }
-};
-
-}  // namespace testing_support
+// Kept for the tests here that include the program's fixtures by this name;
+// new tests include support/program_session.h.
+#include "support/program_session.h"

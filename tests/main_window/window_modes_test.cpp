@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 
-#include "program_session.h"
+#include "support/program_session.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int KeyLines(const QByteArray& ini) {
 
 TEST(WindowModes, FirstStartWithoutSettingsOpensInModeMOnTheDefaultRectangle) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   EXPECT_EQ(Text(RectOf(run.form)), Text(kDefaultM));
   EXPECT_EQ(run.form.Form.widget()->frameGeometry(), QRect(66, 82, 326, 274));
   EXPECT_EQ(run.settings.SizeMode, 1);
@@ -68,7 +68,7 @@ TEST(WindowModes, FirstStartWithoutSettingsOpensInModeMOnTheDefaultRectangle) {
 TEST(WindowModes, StartUpTakesTheStoredCaptionsIntervalAndModeMRectangle) {
   ProgramFiles files;
   files.writeIni("[Main]\nPosM=300,450,6000,4500\n[Cap]\n0=ﾎｰﾑ\n9=&Tmp\n[Auto]\nTime=25\n");
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   EXPECT_EQ(Text(RectOf(run.form)), "300,450,6000,4500");
   EXPECT_EQ(run.form.Command1[0].Caption(), QStringLiteral("ﾎｰﾑ"));
   EXPECT_EQ(run.form.Command1[9].Caption(), QStringLiteral("&Tmp"));
@@ -80,7 +80,7 @@ TEST(WindowModes, StartUpTakesTheStoredCaptionsIntervalAndModeMRectangle) {
 
 TEST(WindowModes, SizeButtonsPutTheWindowOnTheStoredRectangleOfTheirMode) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   Form1& f = run.form;
   static_cast<QPushButton*>(f.Command8[0].widget())->click();
   EXPECT_EQ(run.settings.SizeMode, 0);
@@ -107,7 +107,7 @@ TEST(WindowModes, SvStoresTheMovedRectangleAndWritesAllSettings) {
   ProgramFiles files;
   std::string moved;
   {
-    ProgramSession run(files.profiles, files.ui, files.drives);
+    ProgramSession run(files);
     MoveBy(run.form, 20, 10);
     run.form.Form.widget()->resize(400, 300);
     moved = FrameText(run.form);
@@ -118,14 +118,14 @@ TEST(WindowModes, SvStoresTheMovedRectangleAndWritesAllSettings) {
     EXPECT_TRUE(files.ui.boxes.isEmpty());
     run.form.Form.EndProgram();
   }
-  ProgramSession next(files.profiles, files.ui, files.drives);
+  ProgramSession next(files);
   EXPECT_EQ(Text(RectOf(next.form)), moved);
   EXPECT_EQ(FrameText(next.form), moved);
 }
 
 TEST(WindowModes, APositionBeyondTheRangeOfTheSettingsIsStoredAtItsEdge) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   run.form.Form.widget()->move(2500, -2300);  // 37500 and -34500 twips
   run.form.Command9_Click();
   EXPECT_EQ(run.settings.RectM.Left, 32767);
@@ -140,7 +140,7 @@ TEST(WindowModes, ClosingByTheFrameAndByTheMenuEachSaveOnce) {
     ProgramFiles files;
     files.writeIni("[Main]\nPosM=990,1230,4890,4110\n");
     QFile::setPermissions(files.ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    ProgramSession run(files.profiles, files.ui, files.drives);
+    ProgramSession run(files);
     QSignalSpy ended(&run.form.Form, &platform::FormWindow::Ended);
     run.form.Timer1.SetEnabled(true);
     if (byMenu)
@@ -160,14 +160,14 @@ TEST(WindowModes, ClosingByTheFrameAndByTheMenuEachSaveOnce) {
 TEST(WindowModes, EndingInModeSStoresRectSAndTheNextStartIsInModeM) {
   ProgramFiles files;
   {
-    ProgramSession run(files.profiles, files.ui, files.drives);
+    ProgramSession run(files);
     run.form.Command8_Click(2);
     MoveBy(run.form, -30, 20);
     run.form.End_idm_Click();
   }
   EXPECT_EQ(files.value("Main", "PosS"), "540,1530,2265,4110");
   EXPECT_EQ(files.value("Main", "PosM"), QString::fromStdString(Text(kDefaultM)));
-  ProgramSession next(files.profiles, files.ui, files.drives);
+  ProgramSession next(files);
   EXPECT_EQ(next.settings.SizeMode, 1);
   EXPECT_EQ(Text(RectOf(next.form)), Text(kDefaultM));
   EXPECT_EQ(SizeButtons(next.form), "L-S");
@@ -185,7 +185,7 @@ TEST(WindowModes, TheExitCapturesTheWindowUnlessAFittedPictureIsShown) {
     ProgramFiles files;
     std::string resized;
     {
-      ProgramSession run(files.profiles, files.ui, files.drives);
+      ProgramSession run(files);
       run.settings.AutoImageSize = c.autoImageSize;
       run.settings.ViewKind = c.viewKind;
       run.form.Form.widget()->resize(500, 400);
@@ -198,7 +198,7 @@ TEST(WindowModes, TheExitCapturesTheWindowUnlessAFittedPictureIsShown) {
 
 TEST(WindowModes, MaximizedTheSizeButtonsOnlyChangeTheModeAndSvDoesNotCapture) {
   ProgramFiles files;
-  ProgramSession run(files.profiles, files.ui, files.drives);
+  ProgramSession run(files);
   Form1& f = run.form;
   f.Form.widget()->showMaximized();
   QTRY_COMPARE(f.Form.WindowState(), 2);
@@ -230,7 +230,7 @@ TEST(WindowModes, StoredRectanglesTheScreenCannotTakeLeaveTheWindowUsable) {
     files.writeIni(QByteArray("[Main]\nPosM=") + posM + "\n");
     WindowRect stored;
     {
-      ProgramSession run(files.profiles, files.ui, files.drives);
+      ProgramSession run(files);
       stored = run.settings.RectM;
       const QRect frame = run.form.Form.widget()->frameGeometry();
       EXPECT_TRUE(run.form.Form.widget()->isVisible());

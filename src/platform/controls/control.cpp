@@ -10,52 +10,18 @@
 
 namespace platform {
 
-Control::Control(QWidget* widget) : widget_(widget) {
-  const QRect g = widget_->geometry();
-  setPixels_ = g;
-  set_ = {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
-}
+Control::Control(QWidget* widget) : widget_(widget) { rememberPixels(widget_->geometry()); }
 
-Control::Twips Control::current() const {
-  const QRect g = widget_->geometry();
-  if (g == setPixels_) return set_;
-  return {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
-}
+QRect Control::geometryPixels() const { return widget_->geometry(); }
 
-void Control::apply(const Twips& t) {
+void Control::applyGeometry(const Twips& t) {
   const QRect pixels(TwipsToPixels(t.left), TwipsToPixels(t.top), std::max(0, TwipsToPixels(t.width)),
                      std::max(0, TwipsToPixels(t.height)));
-  set_ = t;
-  setPixels_ = pixels;
+  remember(t, pixels);
   widget_->setGeometry(pixels);
 }
 
-int Control::Left() const { return current().left; }
-int Control::Top() const { return current().top; }
-int Control::Width() const { return current().width; }
-int Control::Height() const { return current().height; }
-
-void Control::SetLeft(int twips) {
-  Twips t = current();
-  t.left = twips;
-  apply(t);
-}
-void Control::SetTop(int twips) {
-  Twips t = current();
-  t.top = twips;
-  apply(t);
-}
-void Control::SetWidth(int twips) {
-  Twips t = current();
-  t.width = twips;
-  apply(t);
-}
-void Control::SetHeight(int twips) {
-  Twips t = current();
-  t.height = twips;
-  apply(t);
-}
-void Control::Move(int left, int top, int width, int height) { apply({left, top, width, height}); }
+void Control::Move(int left, int top, int width, int height) { applyGeometry({left, top, width, height}); }
 
 bool Control::Visible() const { return !widget_->isHidden(); }
 void Control::SetVisible(bool visible) { widget_->setVisible(visible); }

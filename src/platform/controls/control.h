@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QRect>
 
+#include "platform/controls/twips_geometry.h"
+
 class QColor;
 class QFont;
 class QWidget;
@@ -22,19 +24,12 @@ namespace platform {
 //   events. Handlers may nest.
 // - The widget belongs to its Qt parent (the container); the control object
 //   belongs to whoever created it and must not outlive the widget's parent.
-class Control : public QObject {
+class Control : public QObject, public TwipsGeometry {
   Q_OBJECT
  public:
   QWidget* widget() const { return widget_; }
 
-  int Left() const;
-  int Top() const;
-  int Width() const;
-  int Height() const;
-  void SetLeft(int twips);
-  void SetTop(int twips);
-  void SetWidth(int twips);
-  void SetHeight(int twips);
+  // Left, Top, Width and Height come from TwipsGeometry.
   void Move(int left, int top, int width, int height);
 
   bool Visible() const;  // the control's own flag, also while its window is hidden
@@ -54,15 +49,10 @@ class Control : public QObject {
   explicit Control(QWidget* widget);
 
  private:
-  struct Twips {
-    int left, top, width, height;
-  };
-  Twips current() const;
-  void apply(const Twips& t);
+  QRect geometryPixels() const override;
+  void applyGeometry(const Twips& t) override;
 
   QWidget* widget_;
-  Twips set_{};      // the twips last set from code
-  QRect setPixels_;  // the pixel geometry they gave
 };
 
 }  // namespace platform

@@ -104,9 +104,7 @@ class FormWindow::Window : public QMainWindow {
 };
 
 FormWindow::FormWindow() : window_(std::make_unique<Window>(*this)) {
-  const QRect g = window_->frameGeometry();
-  setFrame_ = g;
-  set_ = {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
+  rememberPixels(window_->frameGeometry());
 }
 
 FormWindow::~FormWindow() = default;
@@ -115,11 +113,7 @@ QWidget* FormWindow::widget() const { return window_.get(); }
 QWidget* FormWindow::client() const { return window_->centralWidget(); }
 QMenuBar* FormWindow::menuBar() const { return window_->menuBar(); }
 
-FormWindow::Twips FormWindow::current() const {
-  const QRect g = window_->frameGeometry();
-  if (g == setFrame_) return set_;
-  return {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
-}
+QRect FormWindow::geometryPixels() const { return window_->frameGeometry(); }
 
 QRect FormWindow::placement(const Twips& t) const {
   int width = TwipsToPixels(t.width);
@@ -129,7 +123,7 @@ QRect FormWindow::placement(const Twips& t) const {
   return OntoScreen(QRect(TwipsToPixels(t.left), TwipsToPixels(t.top), width, height));
 }
 
-void FormWindow::apply(const Twips& t) {
+void FormWindow::applyGeometry(const Twips& t) {
   const QRect frame = placement(t);
   const QMargins m = FrameMargins(*window_);
   window_->applying = true;
@@ -137,8 +131,7 @@ void FormWindow::apply(const Twips& t) {
   window_->resize(std::max(1, frame.width() - m.left() - m.right()),
                   std::max(1, frame.height() - m.top() - m.bottom()));
   window_->applying = false;
-  set_ = t;
-  setFrame_ = window_->frameGeometry();
+  remember(t, window_->frameGeometry());
   setMargins_ = m;
   announceResize(false);
 }
@@ -149,8 +142,8 @@ void FormWindow::followFrameMargins() {
   // code set, while the window still has the client size it was given.
   if (WindowState() != kNormal) return;
   if (FrameMargins(*window_) == setMargins_) return;
-  if (window_->size() != setFrame_.marginsRemoved(setMargins_).size()) return;
-  apply(set_);
+  if (window_->size() != lastSetPixels().marginsRemoved(setMargins_).size()) return;
+  applyGeometry(lastSet());
 }
 
 void FormWindow::announceResize(bool always) {
@@ -159,32 +152,6 @@ void FormWindow::announceResize(bool always) {
   if (!always && size == announced_) return;
   announced_ = size;
   emit Resize();
-}
-
-int FormWindow::Left() const { return current().left; }
-int FormWindow::Top() const { return current().top; }
-int FormWindow::Width() const { return current().width; }
-int FormWindow::Height() const { return current().height; }
-
-void FormWindow::SetLeft(int twips) {
-  Twips t = current();
-  t.left = twips;
-  apply(t);
-}
-void FormWindow::SetTop(int twips) {
-  Twips t = current();
-  t.top = twips;
-  apply(t);
-}
-void FormWindow::SetWidth(int twips) {
-  Twips t = current();
-  t.width = twips;
-  apply(t);
-}
-void FormWindow::SetHeight(int twips) {
-  Twips t = current();
-  t.height = twips;
-  apply(t);
 }
 
 void FormWindow::SetDesignSize(int widthTwips, int heightTwips) {

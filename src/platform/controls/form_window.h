@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/twips_geometry.h"
+
 class QColor;
 class QIcon;
 class QMenuBar;
@@ -37,7 +39,7 @@ class Control;
 // user closes the window by its frame. EndProgram hides the window for good
 // and raises Ended for the owner of the event loop, who ends the program;
 // nothing else is raised after it, Unload included.
-class FormWindow : public QObject {
+class FormWindow : public QObject, public TwipsGeometry {
   Q_OBJECT
  public:
   enum State { kNormal = 0, kMinimized = 1, kMaximized = 2 };
@@ -49,14 +51,7 @@ class FormWindow : public QObject {
   QWidget* client() const;  // the container of the controls
   QMenuBar* menuBar() const;
 
-  int Left() const;
-  int Top() const;
-  int Width() const;
-  int Height() const;
-  void SetLeft(int twips);
-  void SetTop(int twips);
-  void SetWidth(int twips);
-  void SetHeight(int twips);
+  // Left, Top, Width and Height come from TwipsGeometry.
   // The size the window was designed at; it stands in for a width or height
   // the window cannot take.
   void SetDesignSize(int widthTwips, int heightTwips);
@@ -83,20 +78,15 @@ class FormWindow : public QObject {
 
  private:
   class Window;
-  struct Twips {
-    int left, top, width, height;
-  };
 
-  Twips current() const;
-  void apply(const Twips& t);
+  QRect geometryPixels() const override;
+  void applyGeometry(const Twips& t) override;
   QRect placement(const Twips& t) const;
   void announceResize(bool always);
   void followFrameMargins();
   void closing();
 
   std::unique_ptr<Window> window_;
-  Twips set_{};
-  QRect setFrame_;       // the frame the twips last set from code gave
   QMargins setMargins_;  // the frame margins known when they were applied
   QSize announced_;      // the client size Resize was last raised for
   int designWidth_ = 0, designHeight_ = 0;

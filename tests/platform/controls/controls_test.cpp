@@ -47,6 +47,25 @@ TEST(CommandButton, ArrayElementsReachOneHandlerWithTheirIndex) {
   EXPECT_EQ(clicked.size(), 2u) << "a disabled button does not click";
 }
 
+// Twips between pixels, and a negative size, read back as set until the
+// widget is placed otherwise; then its pixels count.
+TEST(Control, GeometrySetFromCodeReadsBackUntilTheWidgetIsPlacedOtherwise) {
+  QWidget container;
+  CommandButton button(&container);
+  auto rect = [&] { return std::vector<int>{button.Left(), button.Top(), button.Width(), button.Height()}; };
+  button.Move(100, 200, 382, -30);
+  EXPECT_EQ(button.widget()->geometry(), QRect(7, 13, 25, 0));
+  EXPECT_EQ(rect(), (std::vector<int>{100, 200, 382, -30}));
+  button.SetLeft(50);
+  EXPECT_EQ(rect(), (std::vector<int>{50, 200, 382, -30}));
+
+  button.widget()->setGeometry(10, 20, 30, 40);
+  EXPECT_EQ(rect(), (std::vector<int>{150, 300, 450, 600}));
+  button.SetWidth(100);
+  EXPECT_EQ(rect(), (std::vector<int>{150, 300, 100, 600}));
+  EXPECT_EQ(button.widget()->geometry(), QRect(10, 20, 7, 40));
+}
+
 TEST(MenuItem, TreeWithSeparatorsCheckMarkAndEnabledMenu) {
   QMenuBar bar;
   MenuItem top(&bar);

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "program_session.h"
+#include "support/program_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "platform/text/text_codec.h"
-#include "program_session.h"
+#include "support/program_session.h"
 
 namespace {
 

@@ -6,16 +6,21 @@
 #include <QStringView>
 #include <optional>
 
+#include "platform/core/iconv_codec.h"
+
 namespace platform {
 
-// Conversions that fail instead of replacing a character: a byte sequence
-// that is not valid in the encoding, or a character the encoding cannot hold,
-// gives no result. CP932 goes through glibc iconv (the NEC and IBM extensions
-// and half-width katakana included).
+// The profile files' CP932 (the NEC and IBM extensions and half-width
+// katakana included), strictly: a byte sequence that is not valid CP932, a
+// line that ends inside a character, or a character CP932 cannot hold gives
+// no result instead of a replaced one.
 
-bool IsValidUtf8(QByteArrayView bytes);
-bool IsValidCp932(QByteArrayView bytes);
-std::optional<QString> DecodeCp932(QByteArrayView bytes);
-std::optional<QByteArray> EncodeCp932(QStringView text);
+inline std::optional<QString> DecodeCp932(QByteArrayView bytes) {
+  return IconvDecodeStrictly(QByteArrayLiteral("CP932"), bytes, InputEnd::kComplete);
+}
+inline bool IsValidCp932(QByteArrayView bytes) { return DecodeCp932(bytes).has_value(); }
+inline std::optional<QByteArray> EncodeCp932(QStringView text) {
+  return IconvEncode(QByteArrayLiteral("CP932"), text);
+}
 
 }  // namespace platform

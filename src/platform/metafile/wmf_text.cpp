@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/core/iconv_codec.h"
+
 namespace platform::wmf {
 namespace {
 
@@ -92,26 +94,23 @@ QString SymbolChar(quint8 b) {
 
 }  // namespace
 
-// One iconv converter to UTF-16; a failed open leaves it decoding Latin-1.
+// One iconv converter to UTF-16, kept for the whole play: text records are
+// decoded a character at a time. A failed open leaves it decoding Latin-1.
 class TextDecoder::Converter {
  public:
-  explicit Converter(const char* name) : cd_(iconv_open("UTF-16LE", name)) {}
-  ~Converter() {
-    if (cd_ != kInvalid) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  explicit Converter(const char* name) : handle_("UTF-16LE", name) {}
 
   QString Convert(QByteArrayView bytes) {
-    if (cd_ == kInvalid) return QString::fromLatin1(bytes);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (!handle_.valid()) return QString::fromLatin1(bytes);
+    iconv_t cd = handle_.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(bytes.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = static_cast<size_t>(bytes.size());
     char* dst = out.data();
     size_t outLeft = static_cast<size_t>(out.size());
     while (inLeft > 0) {
-      if (iconv(cd_, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) break;
+      if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1)) break;
       if (errno == E2BIG || outLeft < 2) break;
       // an undecodable byte becomes U+FFFD and decoding goes on after it
       *dst++ = static_cast<char>(0xFD);
@@ -125,8 +124,7 @@ class TextDecoder::Converter {
   }
 
  private:
-  static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
-  iconv_t cd_;
+  IconvHandle handle_;
 };
 
 TextDecoder::TextDecoder() = default;

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/text/iconv_codec.h"
+#include "platform/core/iconv_codec.h"
 
 namespace platform {
 
@@ -23,44 +23,6 @@ bool IsSevenBitIso2022Jp(QByteArrayView bytes) {
                                                           "\x1b$(D", "\x1b$(O", "\x1b$(Q"};
   return std::any_of(kEscapes.begin(), kEscapes.end(),
                      [&](const char* escape) { return bytes.contains(QByteArrayView(escape)); });
-}
-
-// Valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF),
-// allowing an incomplete character at the very end.
-bool IsValidUtf8(QByteArrayView bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      ++p;
-      continue;
-    }
-    int trail;
-    unsigned char low = 0x80;  // the range of the first trail byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      trail = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      trail = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      trail = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    ++p;
-    for (int i = 0; i < trail; ++i, ++p) {
-      if (p == end) return true;  // cut off by the end
-      if (*p < low || *p > high) return false;
-      low = 0x80;
-      high = 0xBF;
-    }
-  }
-  return true;
 }
 
 // What uchardet names the bytes ("" when it is unsure).
@@ -86,7 +48,7 @@ TextEncoding DetectEncoding(QByteArrayView bytes) {
   if (IsSevenBitIso2022Jp(bytes)) return {kIso2022Jp};
   // Plain 7-bit text reads the same in every encoding here; it takes the
   // system's, so "Sv" writes Japanese added to it as the system would.
-  if (IsValidUtf8(bytes))
+  if (IsValidUtf8(bytes, InputEnd::kMayBeCut))
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }) ? SystemEncoding()
                                                                                            : Utf8Encoding();
 
@@ -94,7 +56,8 @@ TextEncoding DetectEncoding(QByteArrayView bytes) {
   // uchardet also says UTF-8 for bytes that are not: that is no answer.
   if (guess.isEmpty() || guess == "UTF-8" || guess == "SHIFT_JIS") return SystemEncoding();
   if (guess == "ISO-2022-JP") return {kIso2022Jp};
-  if (!IsMultiByte(guess) && IconvDecodesStrictly(SystemEncoding().name, bytes)) return SystemEncoding();
+  if (!IsMultiByte(guess) && IconvDecodeStrictly(SystemEncoding().name, bytes, InputEnd::kMayBeCut))
+    return SystemEncoding();
   if (!IconvKnows(guess)) return SystemEncoding();
   return {guess};
 }

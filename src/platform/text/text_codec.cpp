@@ -3,8 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "platform/core/iconv_codec.h"
 #include "platform/text/encoding_detector.h"
-#include "platform/text/iconv_codec.h"
 
 namespace platform {
 

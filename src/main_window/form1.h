@@ -97,11 +97,11 @@ class Form1 {
   platform::CommandButton Command15{Form.client()};  // "Pt"
   platform::CommandButton Command16{Form.client()};  // "Sv": the second text pane to a file
   platform::FileListBox File1{drives_, Form.client()};
-  platform::CommandButton Command2{Form.client()};   // "Cp": copy the selected file
-  platform::CommandButton Command3{Form.client()};   // "Del"
-  platform::CommandButton Command4{Form.client()};   // "Rn"
-  platform::CommandButton Command5{Form.client()};   // "Rd"
-  platform::CommandButton Command6{Form.client()};   // "Md"
+  platform::CommandButton Command2{Form.client()};  // "Cp": copy the selected file
+  platform::CommandButton Command3{Form.client()};  // "Del"
+  platform::CommandButton Command4{Form.client()};  // "Rn"
+  platform::CommandButton Command5{Form.client()};  // "Rd"
+  platform::CommandButton Command6{Form.client()};  // "Md"
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::PictureBox Picture1{Form.client()};  // the picture shown

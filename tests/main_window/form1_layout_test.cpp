@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
@@ -120,8 +120,8 @@ TEST(Form1Layout, TheRulerMarksLineUpWithTheTextColumns) {
     QTextCursor cursor(edit->document());
     cursor.setPosition(column);
     const double textX = edit->viewport()->mapTo(f.Form.client(), edit->cursorRect(cursor).topLeft()).x();
-    const double markX =
-        f.Label1.widget()->mapTo(f.Form.client(), QPoint(0, 0)).x() + metrics.horizontalAdvance(ruler.left(column));
+    const double markX = f.Label1.widget()->mapTo(f.Form.client(), QPoint(0, 0)).x() +
+                         metrics.horizontalAdvance(ruler.left(column));
     EXPECT_NEAR(markX, textX, 1.0) << "column " << column;
   }
   EXPECT_LE(f.Label1.Left() + f.Label1.Width(), f.Picture2.Width()) << "the 80th mark is shown";

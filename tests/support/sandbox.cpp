@@ -8,7 +8,8 @@
 namespace testing_support {
 
 Sandbox::Sandbox()
-    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")),
+      hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
 }

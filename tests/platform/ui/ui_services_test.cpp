@@ -1,11 +1,11 @@
+#include "platform/ui/ui_services.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-#include "platform/ui/ui_services.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(DesktopUiServices, MessageBoxFlagsGiveTheButtonsAndResults) {
     QString title;
     QStringList buttons;
     PressOnNextBox(QString::fromUtf8(c.press), &title, &buttons);
-    EXPECT_EQ(ui.MsgBox(QStringLiteral("ファイルが消せません"), c.flags, QStringLiteral("エラー")), c.expected);
+    EXPECT_EQ(ui.MsgBox(QStringLiteral("ファイルが消せません"), c.flags, QStringLiteral("エラー")),
+              c.expected);
     EXPECT_EQ(title, QStringLiteral("エラー"));
     buttons.sort();
     QStringList want = c.buttons;

@@ -13,15 +13,6 @@ using testing_support::ProgramSession;
 
 const WindowRect kDefaultM{990, 1230, 4890, 4110};
 
-void Show(ProgramSession& run, const ProgramFiles& files, const QString& hostPath) {
-  const QFileInfo info(hostPath);
-  run.settings.CurrentFile = files.drives.DosPath(info.absoluteFilePath());
-  run.settings.CurrentName = info.fileName();
-  run.settings.CurrentExt = info.suffix().toLower();
-  run.form.SizeSettled = 0;  // as every file selection does
-  run.form.ShowFile();
-}
-
 class PaneLayout : public ::testing::Test {
  protected:
   PaneLayout() { s.AutoImageSize = 1; }
@@ -50,9 +41,9 @@ class PaneLayout : public ::testing::Test {
 };
 
 TEST_F(PaneLayout, APictureFitsTheWindowOncePerSelection) {
-  Show(run, files, Bitmap(200, 133));  // 3000 × 1995 twips: lower than the S height
+  run.Show(Bitmap(200, 133));  // 3000 × 1995 twips: lower than the S height
   EXPECT_EQ(SizeOf(), std::make_pair(3000 + 2300, 4110));
-  Show(run, files, Bitmap(200, 334));  // 3000 × 5010
+  run.Show(Bitmap(200, 334));  // 3000 × 5010
   EXPECT_EQ(SizeOf(), std::make_pair(5300, 5010 + 750));
   EXPECT_EQ(f.Picture1.Left(), 2150);
   EXPECT_EQ(f.Picture1.Top(), 0);
@@ -62,16 +53,16 @@ TEST_F(PaneLayout, APictureFitsTheWindowOncePerSelection) {
   EXPECT_EQ(SizeOf(), std::make_pair(7000, 3000));
   EXPECT_EQ(f.Picture1.Width(), 3000) << "never scaled";
 
-  Show(run, files, files.box.write("a.txt", "text"));  // a text puts it back on the mode's rectangle
+  run.Show(files.box.write("a.txt", "text"));  // a text puts it back on the mode's rectangle
   EXPECT_EQ(SizeOf(), std::make_pair(int{kDefaultM.Width}, int{kDefaultM.Height}));
 }
 
 TEST_F(PaneLayout, WithoutAutoImageSizeAPictureNeverResizesTheWindow) {
   s.AutoImageSize = 0;
   f.Form.SetWidth(6000);
-  Show(run, files, Bitmap(300, 300));
+  run.Show(Bitmap(300, 300));
   EXPECT_EQ(f.Form.Width(), 6000);
-  Show(run, files, files.box.write("a.txt", "text"));
+  run.Show(files.box.write("a.txt", "text"));
   EXPECT_EQ(f.Form.Width(), kDefaultM.Width);
 }
 
@@ -79,16 +70,16 @@ TEST_F(PaneLayout, AMaximizedWindowIsNeverFittedButItsPanesFollowItsSize) {
   f.Form.widget()->showMaximized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.Form.WindowState() == platform::FormWindow::kMaximized; }));
   const auto maximized = SizeOf();
-  Show(run, files, Bitmap(200, 133));
+  run.Show(Bitmap(200, 133));
   EXPECT_EQ(SizeOf(), maximized);
-  Show(run, files, files.box.write("a.txt", "text"));
+  run.Show(files.box.write("a.txt", "text"));
   EXPECT_EQ(SizeOf(), maximized);
   EXPECT_EQ(f.Text1.Width(), f.Form.ScaleWidth() - 2150);
   EXPECT_EQ(f.Text1.Height(), f.Form.ScaleHeight());
 }
 
 TEST_F(PaneLayout, TheTextArrangementsShareTheHeightWithTheRuler) {
-  Show(run, files, files.box.write("a.txt", "text"));
+  run.Show(files.box.write("a.txt", "text"));
   SetInner(7200, 3255);
   struct Case {
     int layout;
@@ -113,7 +104,7 @@ TEST_F(PaneLayout, TheTextArrangementsShareTheHeightWithTheRuler) {
 }
 
 TEST_F(PaneLayout, ANarrowOrLowWindowGivesWidthOneAndNoNegativeHeights) {
-  Show(run, files, files.box.write("a.txt", "text"));
+  run.Show(files.box.write("a.txt", "text"));
   s.TextLayout = 1;
   SetInner(2145, 150);
   f.ShowPanes();

@@ -15,16 +15,6 @@ using testing_support::CorpusPath;
 using testing_support::ProgramFiles;
 using testing_support::ProgramSession;
 
-// Selects a host file as the file browser does, then shows it.
-void Show(ProgramSession& run, const ProgramFiles& files, const QString& hostPath) {
-  const QFileInfo info(hostPath);
-  run.settings.CurrentFile = files.drives.DosPath(info.absoluteFilePath());
-  run.settings.CurrentName = info.fileName();
-  run.settings.CurrentExt = info.suffix().toLower();
-  run.form.SizeSettled = 0;
-  run.form.ShowFile();
-}
-
 QByteArray Corpus(const char* relative) {
   QFile file(CorpusPath(QString::fromLatin1(relative)));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -51,7 +41,7 @@ TEST_F(Viewer, ShowsTheFirst32767BytesOfATextUpToItsFirstZeroByte) {
   };
   int n = 0;
   for (const auto& [bytes, text] : cases) {
-    Show(run, files, files.box.write(QStringLiteral("file%1.exe").arg(n++), bytes));
+    run.Show(files.box.write(QStringLiteral("file%1.exe").arg(n++), bytes));
     EXPECT_EQ(f.Text1.Text(), text) << n;
     EXPECT_EQ(s.ViewKind, 0);
     EXPECT_TRUE(f.Text1.Visible());
@@ -62,23 +52,23 @@ TEST_F(Viewer, ShowsTheFirst32767BytesOfATextUpToItsFirstZeroByte) {
 
 TEST_F(Viewer, AJapaneseTextShowsAsItsEncodingReadsAndIsRemembered) {
   const QByteArray euc = Corpus("text/chardet/EUC-JP/_ude_1.txt");
-  Show(run, files, files.box.write("readme.txt", euc));
+  run.Show(files.box.write("readme.txt", euc));
   EXPECT_EQ(f.Text1.Text(), platform::DecodeText(euc).text);
   EXPECT_TRUE(f.Text1.Text().contains(QStringLiteral("プロジェクトの概要")));
   EXPECT_EQ(f.ShownTextEncoding.name, "EUC-JP");
-  Show(run, files, files.box.write("cp932.txt", Corpus("text/uchardet/shift_jis.txt")));
+  run.Show(files.box.write("cp932.txt", Corpus("text/uchardet/shift_jis.txt")));
   EXPECT_EQ(f.ShownTextEncoding.name, "CP932");
 }
 
 TEST_F(Viewer, AnUnreadableTextLeavesThePaneEmptyWithoutAMessage) {
-  Show(run, files, files.box.write("first.txt", "first"));
-  Show(run, files, files.box.path("gone.txt"));  // removed between listing and showing
+  run.Show(files.box.write("first.txt", "first"));
+  run.Show(files.box.path("gone.txt"));  // removed between listing and showing
   EXPECT_EQ(f.Text1.Text(), QString());
   EXPECT_EQ(s.ViewKind, 0);
   EXPECT_TRUE(f.Text1.Visible());
-  Show(run, files, files.box.mkdir("folder.txt"));
+  run.Show(files.box.mkdir("folder.txt"));
   EXPECT_EQ(f.Text1.Text(), QString());
-  Show(run, files, files.box.write("second.txt", "second"));
+  run.Show(files.box.write("second.txt", "second"));
   s.CurrentFile = QStringLiteral("q:\\gone.txt");  // a drive that is not there
   f.ShowFile();
   EXPECT_EQ(f.Text1.Text(), QString());
@@ -86,8 +76,8 @@ TEST_F(Viewer, AnUnreadableTextLeavesThePaneEmptyWithoutAMessage) {
 }
 
 TEST_F(Viewer, PicturesShowInThePicturePaneAndABadOneKeepsThePictureBefore) {
-  Show(run, files, files.box.write("text.txt", "some text"));
-  Show(run, files, files.box.write("PHOTO.BMP", Corpus("bmp/good/pal8.bmp")));
+  run.Show(files.box.write("text.txt", "some text"));
+  run.Show(files.box.write("PHOTO.BMP", Corpus("bmp/good/pal8.bmp")));
   EXPECT_EQ(s.ViewKind, 1);
   EXPECT_TRUE(f.Picture1.Visible());
   EXPECT_FALSE(f.Text1.Visible());
@@ -95,20 +85,20 @@ TEST_F(Viewer, PicturesShowInThePicturePaneAndABadOneKeepsThePictureBefore) {
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("some text")) << "a picture leaves Text1 alone";
 
   for (const char* bad : {"bmp/bad/badbitcount.bmp", "ico/pillow/hopper_unexpected.ico"}) {
-    Show(run, files, files.box.write(QFileInfo(QString::fromLatin1(bad)).fileName(), Corpus(bad)));
+    run.Show(files.box.write(QFileInfo(QString::fromLatin1(bad)).fileName(), Corpus(bad)));
     EXPECT_EQ(s.ViewKind, 1) << bad;
     EXPECT_TRUE(f.Picture1.Visible()) << bad;
     EXPECT_EQ(f.Picture1.Width(), 127 * 15) << bad << " keeps the picture before";
   }
-  Show(run, files, files.box.write("smile.ico", Corpus("ico/image-rs/smile.ico")));
+  run.Show(files.box.write("smile.ico", Corpus("ico/image-rs/smile.ico")));
   EXPECT_EQ(f.Picture1.Width(), 32 * 15);
-  Show(run, files, files.box.write("drawing.wmf", Corpus("wmf/pillow/drawing.wmf")));
+  run.Show(files.box.write("drawing.wmf", Corpus("wmf/pillow/drawing.wmf")));
   EXPECT_EQ(f.Picture1.Picture().kind(), platform::Picture::Kind::Metafile);
   EXPECT_EQ(files.ui.boxes.size(), 0);
 }
 
 TEST_F(Viewer, NoFileSelectedEmptiesTheTextAndReturnsToOnePane) {
-  Show(run, files, files.box.write("a.txt", "abc"));
+  run.Show(files.box.write("a.txt", "abc"));
   s.TextLayout = 2;
   s.CurrentName.clear();
   f.ShowFile();
@@ -119,8 +109,8 @@ TEST_F(Viewer, NoFileSelectedEmptiesTheTextAndReturnsToOnePane) {
 }
 
 TEST_F(Viewer, AMediaFileKeepsTheTextInView) {
-  Show(run, files, files.box.write("a.txt", "still here"));
-  Show(run, files, CorpusPath("media/wav/small/wav.wav"));
+  run.Show(files.box.write("a.txt", "still here"));
+  run.Show(CorpusPath("media/wav/small/wav.wav"));
   EXPECT_EQ(s.ViewKind, 2);
   EXPECT_TRUE(f.Text1.Visible());
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("still here"));

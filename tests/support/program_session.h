@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTest>
 #include <QWidget>
 #include <optional>
@@ -43,7 +44,9 @@ struct ProgramFiles {
 struct ProgramSession {
   ProgramSession(platform::ProfileFiles& profiles, RecordingUi& ui, platform::Drives& drives,
                  bool show = true)
-      : settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }), form(settings, ui, drives) {
+      : drives(drives),
+        settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }),
+        form(settings, ui, drives) {
     form.Form_Load();
     if (!show) return;
     form.Form.Show();
@@ -52,8 +55,19 @@ struct ProgramSession {
   explicit ProgramSession(ProgramFiles& files, bool show = true)
       : ProgramSession(files.profiles, files.ui, files.drives, show) {}
 
+  platform::Drives& drives;
   SettingsStore settings;
   Form1 form;
+
+  // Makes a host file the selected file as the file browser does, then shows it.
+  void Show(const QString& hostPath) {
+    const QFileInfo info(hostPath);
+    settings.CurrentFile = drives.DosPath(info.absoluteFilePath());
+    settings.CurrentName = info.fileName();
+    settings.CurrentExt = info.suffix().toLower();
+    form.SizeSettled = 0;  // as every file selection does
+    form.ShowFile();
+  }
 };
 
 // The program on a drive map (see DriveMap), started by Start() in the

@@ -51,9 +51,9 @@ bool IconvKnows(const QByteArray& encoding);
 std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
 // Never fails: each byte iconv cannot decode becomes U+FFFD, and a character
-// cut off at the end (by a length limit) is dropped. An encoding iconv does
-// not know gives one U+FFFD per byte.
-QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes);
+// cut off at the end is dropped when `end` says a length limit cut it, else
+// one U+FFFD. An encoding iconv does not know gives one U+FFFD per byte.
+QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
 // The bytes, or nullopt when the encoding cannot hold a character of the text
 // exactly (a lone surrogate included) or iconv does not know it. Stateful

@@ -127,7 +127,7 @@ QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd e
   while (inLeft > 0) {
     const Outcome outcome = Convert(cd.get(), &in, &inLeft, &out);
     if (outcome == Outcome::kCut && end == InputEnd::kComplete)
-      out.append(reinterpret_cast<const char*>(&kReplacement), 2);
+      for (; inLeft > 0; --inLeft) out.append(reinterpret_cast<const char*>(&kReplacement), 2);
     if (outcome != Outcome::kInvalid) break;
     out.append(reinterpret_cast<const char*>(&kReplacement), 2);
     ++in;

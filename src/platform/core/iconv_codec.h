@@ -50,9 +50,10 @@ bool IconvKnows(const QByteArray& encoding);
 // says they are complete, or when iconv does not know the encoding.
 std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
-// Never fails: each byte iconv cannot decode becomes U+FFFD, and a character
-// cut off at the end is dropped when `end` says a length limit cut it, else
-// one U+FFFD. An encoding iconv does not know gives one U+FFFD per byte.
+// Never fails: each byte iconv cannot decode becomes U+FFFD, and so do the
+// bytes of a character left unfinished at the end, which are dropped instead
+// when `end` says a length limit cut them. An encoding iconv does not know
+// gives one U+FFFD per byte.
 QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
 // The bytes, or nullopt when the encoding cannot hold a character of the text

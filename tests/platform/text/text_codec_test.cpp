@@ -167,7 +167,8 @@ TEST(DecodeText, AnUnfinishedCharacterAtTheEndOfAShortFileIsNoCut) {
   // size is whole.
   const QByteArray lead(kMaxTextBytes - 2, 'a');
   EXPECT_EQ(DecodeText(lead + "\xe3\x81\x82").text, QString(lead)) << "cut";
-  EXPECT_EQ(DecodeText(lead + "\xe3\x81").text.size(), kMaxTextBytes - 1) << "unfinished: one U+FFFD";
+  EXPECT_EQ(DecodeText(lead + "\xe3\x81\x82").encoding, platform::Utf8Encoding()) << "cut";
+  EXPECT_EQ(DecodeText(lead + "\xe3\x81").encoding, platform::SystemEncoding()) << "whole: 縺 in CP932";
 }
 
 // Bytes that decode strictly in more than one Japanese encoding read as the
@@ -204,6 +205,32 @@ TEST(DecodeText, KoreanAndChineseKeepTheEncodingUchardetNames) {
   for (const auto& [text, encoding] : {std::pair{korean, "EUC-KR"}, std::pair{chinese, "GB2312"}}) {
     const platform::DecodedText decoded = DecodeText(*platform::IconvEncode(encoding, text));
     EXPECT_EQ(decoded.text, text) << encoding << " read as " << decoded.encoding.name.constData();
+  }
+}
+
+TEST(DecodeText, AChosenEncodingReadsAnyBytes) {
+  struct Case {
+    QByteArray bytes;
+    const char* encoding;
+    QString text;
+    bool byteOrderMark;
+  };
+  const Case cases[] = {
+      {"\x82\xa0\x82", "CP932", QStringLiteral("あ\uFFFD"), false},
+      {"a\xe3\x81", "UTF-8", QStringLiteral("a\uFFFD\uFFFD"), false},  // one a byte
+      {"\xef\xbb\xbf\xe3\x81\x82", "UTF-8", QStringLiteral("あ"), true},
+      {QByteArray("B\0\x3d", 3), "UTF-16LE", QStringLiteral("B\uFFFD"), false},  // an odd byte at the end
+      {QByteArray("\xff\xfe"
+                  "B\0",
+                  4),
+       "UTF-16BE", QStringLiteral("\uFFFE\u4200"), false},  // not its mark
+      {QByteArray("\xfe\xff\0B\xd8\x3d", 6), "UTF-16BE", QStringLiteral("B\uFFFD"), true},
+      {QByteArray("ab\0cd", 5), "EUC-JP", QStringLiteral("ab"), false},
+  };
+  for (const Case& c : cases) {
+    const platform::DecodedText decoded = DecodeText(c.bytes, c.encoding);
+    EXPECT_EQ(decoded.text, c.text) << c.bytes.toHex().constData();
+    EXPECT_EQ(decoded.encoding, (TextEncoding{c.encoding, c.byteOrderMark})) << c.bytes.toHex().constData();
   }
 }
 

@@ -23,16 +23,17 @@ constexpr const char* kUtf16 = "UTF-16BE";
 constexpr std::uint8_t kNotInJis = 0;
 constexpr std::uint8_t kVendorRow = 89;
 
-// The JIS row of each BMP character, read off glibc's EUC-JP and CP932
-// tables (the two map a few symbols to different code points).
+// The JIS row of each BMP character, read off glibc's EUC-JP table and
+// CP932's: the two map a few symbols of rows 1 and 2 to different code
+// points, and CP932 adds NEC's row 13 and the IBM kanji.
 class JisRows {
  public:
   JisRows() {
-    for (int row = 1; row <= 84; ++row) {
-      AddRow("EUC-JP", &EucJpPair, row, static_cast<std::uint8_t>(row));
-      AddRow("CP932", &ShiftJisPair, row, static_cast<std::uint8_t>(row));
-    }
-    for (int row : {89, 90, 91, 92, 115, 116, 117, 118, 119}) AddRow("CP932", &ShiftJisPair, row, kVendorRow);
+    const IconvHandle eucJp(kUtf16, "EUC-JP");
+    const IconvHandle cp932(kUtf16, "CP932");
+    for (int row = 1; row <= 84; ++row) AddRow(eucJp, &EucJpPair, row, static_cast<std::uint8_t>(row));
+    for (int row : {1, 2, 13}) AddRow(cp932, &ShiftJisPair, row, static_cast<std::uint8_t>(row));
+    for (int row : {89, 90, 91, 92, 115, 116, 117, 118, 119}) AddRow(cp932, &ShiftJisPair, row, kVendorRow);
   }
 
   std::uint8_t operator[](char16_t c) const { return rows_[c]; }
@@ -52,15 +53,14 @@ class JisRows {
   // Decodes the row's 94 pairs in one pass, skipping the pairs the table
   // leaves empty; every character of these rows is one UTF-16 unit.
   using PairOf = std::array<char, 2> (*)(int row, int col);
-  void AddRow(const char* encoding, PairOf pair, int row, std::uint8_t mark) {
+  void AddRow(const IconvHandle& cd, PairOf pair, int row, std::uint8_t mark) {
+    if (!cd.valid()) return;
     std::array<char, 2 * 94> bytes;
     for (int col = 1; col <= 94; ++col) {
       const std::array<char, 2> p = pair(row, col);
       bytes[2 * (col - 1)] = p[0];
       bytes[2 * (col - 1) + 1] = p[1];
     }
-    IconvHandle cd(kUtf16, encoding);
-    if (!cd.valid()) return;
     std::array<char16_t, 94> out;
     char* in = bytes.data();
     size_t inLeft = bytes.size();

@@ -37,8 +37,9 @@ class EncodingMenu {
   enum class Opened { kRightClick, kMenuKey };
   explicit EncodingMenu(platform::TextBox& pane, Opened how = Opened::kRightClick) {
     auto* edit = static_cast<QAbstractScrollArea*>(pane.widget());
-    if (how == Opened::kMenuKey) {
-      QTest::keyClick(edit, Qt::Key_Menu);
+    if (how == Opened::kMenuKey) {  // as the windowing system delivers it
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+      QApplication::sendEvent(edit, &event);
     } else {
       QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
                               edit->viewport()->mapToGlobal(QPoint(4, 4)));

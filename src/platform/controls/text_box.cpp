@@ -176,9 +176,8 @@ void TextBox::InsertText(const QString& text) {
 }
 
 bool TextBox::HandleKey(QKeyEvent* event) {
-  const bool menuKey = event->key() == Qt::Key_Menu ||
-                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (menuKey) {
+  // The windowing system turns the Menu key into a context-menu event itself.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
     edit_->ShowContextMenu(edit_->CaretPosition());
     event->accept();
     return true;

@@ -216,9 +216,14 @@ TEST_F(TextBoxTest, TheContextMenuOpensWithTheHandlersCommands) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(viewport, &event);
   };
+  // The windowing system (xcb, Wayland) delivers the Menu key so.
+  const auto menuKey = [&] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(EditOf(box), &event);
+  };
   const std::pair<const char*, std::function<void()>> ways[] = {
       {"right click", rightClick},
-      {"Menu key", [&] { QTest::keyClick(EditOf(box), Qt::Key_Menu); }},
+      {"Menu key", menuKey},
       {"Shift+F10", [&] { QTest::keyClick(EditOf(box), Qt::Key_F10, Qt::ShiftModifier); }},
   };
   int n = 0;
@@ -232,6 +237,8 @@ TEST_F(TextBoxTest, TheContextMenuOpensWithTheHandlersCommands) {
     menu->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == nullptr; })) << way;
   }
+  QTest::keyClick(EditOf(box), Qt::Key_Menu);
+  EXPECT_EQ(raised, n) << "the Menu key's own press opens nothing more";
   EXPECT_EQ(box.Text(), QStringLiteral("abc")) << "no key typed into the box";
   rightClick();
   openMenu()->actions().back()->trigger();

@@ -128,8 +128,8 @@ int CharacterScore(char16_t c, std::uint8_t row) {
     case 6:  // Greek
     case 7:  // Cyrillic
       return -2;
-    case 8:  // box drawing
-    case 13:
+    case 8:   // box drawing
+    case 13:  // NEC circled numbers and units
       return -1;
     case kVendorRow:
       return -3;
@@ -151,7 +151,7 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
   } else if ((c == 0xFF9E || c == 0xFF9F) && !TakesSoundMark(c, before)) {
     score -= 3;
   }
-  // ｡､･ every other character: EUC-JP kana read as CP932.
+  // ､ or ･ every other character: EUC-JP kana (A4 xx, A5 xx) read as CP932.
   if (IsHalfWidthComma(c) && i >= 2 && IsHalfWidthComma(text[i - 2].unicode())) score -= 3;
   const bool last = i + 1 == text.size() || !IsHalfWidthKatakana(text[i + 1].unicode());
   if (last && c == 0xFF6F && IsHalfWidthKatakana(before)) score -= 3;  // a word ending in ｯ

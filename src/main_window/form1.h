@@ -71,6 +71,7 @@ class Form1 {
   void Text2_GotFocus();
 
   // Shared routines.
+  void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
   void ApplyWindowPos();
   void SaveWindowPos();
   void RefreshLists();

@@ -37,6 +37,12 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+// and in src/file_ops/:
+//   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
+//   save_text.cpp      "Sv": the second text pane to a file
+//   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
+//   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
+//   launch.cpp         starting a file's program, and the editor
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -69,6 +75,16 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void CBCopy_idm_Click();
+  void Dmfile_idm_Click();
+  void File1_DblClick();
+  void Exted_idm_Click();
 
   // Shared routines.
   void ApplyWindowPos();
@@ -106,11 +122,11 @@ class Form1 {
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
-  platform::PictureBox Picture1{Form.client()};  // the picture shown
-  platform::TextBox Text1{Form.client()};        // the text file shown
-  platform::TextBox Text2{Form.client()};        // the working text
-  platform::PictureBox Picture2{Form.client()};  // the ruler strip
-  platform::Label Label1{Picture2.widget()};     // the column ruler
+  platform::PictureBox Picture1{Form.client()};    // the picture shown
+  platform::TextBox Text1{Form.client()};          // the text file shown
+  platform::TextBox Text2{Form.client()};          // the working text
+  platform::PictureBox Picture2{Form.client()};    // the ruler strip
+  platform::Label Label1{Picture2.widget()};       // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -139,6 +155,9 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The bytes that text file was shown from: "Sv" writes them back where they
+  // hold exactly the text saved, so a round trip changes no byte.
+  QByteArray ShownTextBytes;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

@@ -69,9 +69,11 @@ void Form1::ShowFile() {
   UpdateEditButtons();
   QString text;  // an unreadable file leaves the pane empty
   Try([&] {
-    const platform::DecodedText decoded = platform::DecodeText(platform::ReadTextFileHead(hostPath));
+    const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    const platform::DecodedText decoded = platform::DecodeText(bytes);
     text = decoded.text;
     ShownTextEncoding = decoded.encoding;
+    ShownTextBytes = bytes;
   });
   Text1.SetText(text);
   ShowPanes();

@@ -18,10 +18,11 @@ bool HoldsBytes(const QString& hostPath, const QByteArray& bytes) {
 }  // namespace
 
 void ReplaceFile(const QString& hostPath, const QByteArray& bytes) {
-  const QFileInfo target(hostPath);
   // A folder or other non-file is left where it is: the write refuses it.
-  if (target.isFile() && !HoldsBytes(hostPath, bytes)) platform::MoveToTrash(hostPath);
-  platform::WriteFileWhole(hostPath, bytes);
+  const bool keepOld = QFileInfo(hostPath).isFile() && !HoldsBytes(hostPath, bytes);
+  platform::WriteFileWhole(hostPath, bytes, [keepOld](const QString& target) {
+    if (keepOld) platform::MoveToTrash(target);
+  });
 }
 
 }  // namespace file_ops

@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QMenu>
 #include <memory>
 
 namespace {
@@ -71,4 +72,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Dmfile_idm, &platform::MenuItem::Click, &Form1::Dmfile_idm_Click);
   Wire(*this, File1, &platform::FileListBox::DblClick, &Form1::File1_DblClick);
   Wire(*this, Exted_idm, &platform::MenuItem::Click, &Form1::Exted_idm_Click);
+  for (platform::TextBox* pane : {&Text1, &Text2})
+    QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
+                     [this](QMenu* menu) { TextPane_ContextMenu(menu); });
 }

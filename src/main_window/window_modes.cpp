@@ -97,5 +97,6 @@ void Form1::RunExitSequence() {
   MMControl1.SetCommand(QStringLiteral("Close"));
   if (settings_.AutoImageSize == 0 || settings_.ViewKind != 1) SaveWindowPos();
   settings_.SaveSettings();
+  if (settingsDialog_) settingsDialog_->Unload();
   Form.EndProgram();
 }

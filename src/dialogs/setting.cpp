@@ -104,7 +104,8 @@ void Form3::Command2_Click() {
   settings_.AutoImageSize = Check3D2.Value() ? 1 : 0;
   settings_.ShortcutDir = ShortcutCopy;
   for (int i = 0; i < 10; ++i) settings_.ShortcutCaption[static_cast<size_t>(i)] = Text2[i].Text();
-  settings_.SaveSettings();  // a failure shows its own message; the dialog closes all the same
+  // A failure is told, and the dialog closes all the same: the store holds the new values.
+  if (!settings_.SaveSettings()) ui_.ErrorBox(QStringLiteral("ファイルが書き込みできません"));
   Unload();
 }
 

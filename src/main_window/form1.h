@@ -78,6 +78,7 @@ class Form1 {
   void About_idm_Click();
 
   // Shared routines.
+  void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
   void ApplyWindowPos();
   void SaveWindowPos();
   void RefreshLists();

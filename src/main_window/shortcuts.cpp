@@ -29,9 +29,7 @@ void Form1::Command1_Click(int Index) {
     RefreshLists();
   } catch (const platform::Error&) {
     // What was done before the failure stays done; only the file list goes back.
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("ディレクトリが見つかりません"), platform::kMbIconExclamation | platform::kMbOk,
-               QStringLiteral("エラー"));
+    ui_.ErrorBox(QStringLiteral("ディレクトリが見つかりません"));
     try {
       File1.SetPath(before);
     } catch (const platform::Error&) {

@@ -1,47 +1,26 @@
 #include "platform/core/checked_write.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 
 #include "platform/core/error.h"
+#include "support/file_size_limit.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using platform::Error;
 using platform::WriteFileWhole;
+using testing_support::FileSizeLimit;
 using testing_support::Sandbox;
 
 QStringList Entries(const Sandbox& box, const QString& dir) {
   return QDir(box.path(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// Lets no file of this process grow past `bytes` while it lives, as a full
-// disk would: a write past the limit fails with EFBIG instead of a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 TEST(CheckedWrite, ReplacesTheFileWholeAndKeepsItsPermissions) {
   Sandbox box;

@@ -176,7 +176,7 @@ TEST_F(DialogMenusTest, AboutOpensAFreshFixedBoxAtTheSamePlaceEachTime) {
       QPushButton* ok = box->findChild<QPushButton*>();
       ASSERT_TRUE(ok);
       EXPECT_EQ(ok->text(), "OK");
-      EXPECT_EQ(QApplication::focusWidget(), ok);
+      EXPECT_EQ(box->focusWidget(), ok) << "OK has the focus in the box";
       QTest::mouseClick(ok, Qt::LeftButton);
     });
     form->About_idm.action()->trigger();

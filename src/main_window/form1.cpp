@@ -75,4 +75,7 @@ void Form1::ConnectEvents() {
   for (platform::TextBox* pane : {&Text1, &Text2})
     QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
                      [this](QMenu* menu) { TextPane_ContextMenu(menu); });
+  WireArray(*this, Command1, &Form1::Command1_Click);
+  Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
+  Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
 }

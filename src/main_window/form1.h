@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
@@ -39,6 +41,8 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   shortcuts.cpp      the directory shortcuts Command1
+//   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
 // and in src/file_ops/:
 //   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
 //   save_text.cpp      "Sv": the second text pane to a file
@@ -88,6 +92,9 @@ class Form1 {
   void File1_DblClick();
   void Exted_idm_Click();
   void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
+  void Command1_Click(int Index);
+  void Setting_idm_Click();
+  void About_idm_Click();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -103,6 +110,7 @@ class Form1 {
   void UpdateEditButtons();
   void UpdateAutoControls();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
+  Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
   platform::FormWindow Form;
 
@@ -128,11 +136,11 @@ class Form1 {
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
-  platform::PictureBox Picture1{Form.client()};  // the picture shown
-  platform::TextBox Text1{Form.client()};        // the text file shown
-  platform::TextBox Text2{Form.client()};        // the working text
-  platform::PictureBox Picture2{Form.client()};  // the ruler strip
-  platform::Label Label1{Picture2.widget()};     // the column ruler
+  platform::PictureBox Picture1{Form.client()};    // the picture shown
+  platform::TextBox Text1{Form.client()};          // the text file shown
+  platform::TextBox Text2{Form.client()};          // the working text
+  platform::PictureBox Picture2{Form.client()};    // the ruler strip
+  platform::Label Label1{Picture2.widget()};       // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -189,5 +197,6 @@ class Form1 {
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
 
-  bool fallingBack_ = false;  // a fallback to StartDrive is under way
+  bool fallingBack_ = false;               // a fallback to StartDrive is under way
+  std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
 };

@@ -147,7 +147,8 @@ TEST_F(DialogMenusTest, TheExitUnloadsTheDialog) {
 }
 
 // The About box: a fresh box each time, at the same place on the screen,
-// with the program icon, closed with OK; it cannot be sized.
+// with the program icon, closed with OK (a click, or Enter since OK has the
+// focus); it cannot be sized.
 TEST_F(DialogMenusTest, AboutOpensAFreshFixedBoxAtTheSamePlaceEachTime) {
   std::vector<QRect> frames;
   std::vector<QPointer<QWidget>> boxes;
@@ -177,7 +178,15 @@ TEST_F(DialogMenusTest, AboutOpensAFreshFixedBoxAtTheSamePlaceEachTime) {
       ASSERT_TRUE(ok);
       EXPECT_EQ(ok->text(), "OK");
       EXPECT_EQ(box->focusWidget(), ok) << "OK has the focus in the box";
-      QTest::mouseClick(ok, Qt::LeftButton);
+      if (i == 0) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return;
+      }
+      QTest::keyClick(ok, Qt::Key_Return);
+      if (box->isVisible()) {
+        ADD_FAILURE() << "Enter on the focused OK leaves the box open";
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
     });
     form->About_idm.action()->trigger();
   }

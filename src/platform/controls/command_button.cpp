@@ -10,7 +10,9 @@ QPushButton* Button(QWidget* widget) { return static_cast<QPushButton*>(widget);
 
 CommandButton::CommandButton(QWidget* container, int index)
     : Control(new QPushButton(container)), index_(index) {
-  Button(widget())->setAutoDefault(false);
+  // Qt clicks a focused button on Enter only when it is an auto-default one.
+  // The forms are no QDialog, so none of them becomes the default button by it.
+  Button(widget())->setAutoDefault(true);
   connect(Button(widget()), &QPushButton::clicked, this, &CommandButton::Click);
 }
 

@@ -37,14 +37,17 @@ TEST(CommandButton, ArrayElementsReachOneHandlerWithTheirIndex) {
   QTest::mouseClick(buttons[2].widget(), Qt::LeftButton);
   buttons[0].SetFocus();
   QTest::keyClick(buttons[0].widget(), Qt::Key_Space);
-  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  buttons[1].SetFocus();
+  QTest::keyClick(buttons[1].widget(), Qt::Key_Return);
+  QTest::keyClick(buttons[1].widget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0, 1, 1})) << "a click, Space, Return and the keypad's Enter";
   EXPECT_EQ(buttons[2].Caption(), QStringLiteral("S"));
   EXPECT_EQ(buttons.Count(), 3);
   EXPECT_THROW(buttons[3], std::out_of_range);
 
   buttons[1].SetEnabled(false);
   QTest::mouseClick(buttons[1].widget(), Qt::LeftButton);
-  EXPECT_EQ(clicked.size(), 2u) << "a disabled button does not click";
+  EXPECT_EQ(clicked.size(), 4u) << "a disabled button does not click";
 }
 
 // Twips between pixels, and a negative size, read back as set until the

@@ -37,6 +37,8 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   file_ops/file_commands*.cpp  "Cp", "Del", "Rn", "Rd", "Md": copy, delete and
+//                      rename files, rename, remove and make directories
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -69,6 +71,11 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
 
   // Shared routines.
   void ApplyWindowPos();
@@ -106,11 +113,11 @@ class Form1 {
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
-  platform::PictureBox Picture1{Form.client()};  // the picture shown
-  platform::TextBox Text1{Form.client()};        // the text file shown
-  platform::TextBox Text2{Form.client()};        // the working text
-  platform::PictureBox Picture2{Form.client()};  // the ruler strip
-  platform::Label Label1{Picture2.widget()};     // the column ruler
+  platform::PictureBox Picture1{Form.client()};    // the picture shown
+  platform::TextBox Text1{Form.client()};          // the text file shown
+  platform::TextBox Text2{Form.client()};          // the working text
+  platform::PictureBox Picture2{Form.client()};    // the ruler strip
+  platform::Label Label1{Picture2.widget()};       // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -158,6 +165,12 @@ class Form1 {
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
+
+  // Shared steps of the file commands (file_ops/file_commands.cpp).
+  void ShowNameInput(const QString& caption, const QString& proposed);
+  void GoToDirectory(const QString& dosDir);
+  void ShowDirectoryAfterChange(const QString& dosDir);
+  void FileCommandFailed(const QString& message);
 
   bool fallingBack_ = false;  // a fallback to StartDrive is under way
 };

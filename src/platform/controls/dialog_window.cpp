@@ -74,6 +74,4 @@ void DialogWindow::ShowModal() { window_->exec(); }
 
 void DialogWindow::Close() { window_->done(QDialog::Rejected); }
 
-bool DialogWindow::IsShown() const { return window_->isVisible(); }
-
 }  // namespace platform

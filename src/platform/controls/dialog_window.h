@@ -40,7 +40,6 @@ class DialogWindow : public QObject, public TwipsGeometry {
 
   void ShowModal();
   void Close();
-  bool IsShown() const;
 
  signals:
   void Unload();

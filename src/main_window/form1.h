@@ -113,11 +113,11 @@ class Form1 {
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
-  platform::PictureBox Picture1{Form.client()};    // the picture shown
-  platform::TextBox Text1{Form.client()};          // the text file shown
-  platform::TextBox Text2{Form.client()};          // the working text
-  platform::PictureBox Picture2{Form.client()};    // the ruler strip
-  platform::Label Label1{Picture2.widget()};       // the column ruler
+  platform::PictureBox Picture1{Form.client()};  // the picture shown
+  platform::TextBox Text1{Form.client()};        // the text file shown
+  platform::TextBox Text2{Form.client()};        // the working text
+  platform::PictureBox Picture2{Form.client()};  // the ruler strip
+  platform::Label Label1{Picture2.widget()};     // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};

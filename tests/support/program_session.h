@@ -86,8 +86,9 @@ class ProgramUnderTest : public ::testing::Test {
   DriveMap map;
   RecordingUi ui;
   platform::ProfileFiles profiles{map.windowsDir()};
-  SettingsStore* settings = nullptr;               // by Start()
-  Form1* form = nullptr;                           // by Start()
+  SettingsStore* settings = nullptr;  // by Start()
+  Form1* form = nullptr;              // by Start()
+
   platform::Drives& drives() { return *drives_; }  // after Start()
 
  private:

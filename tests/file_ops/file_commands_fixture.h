@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "support/modal_dialog_script.h"
 #include "support/program_session.h"
@@ -86,7 +87,7 @@ class FileCommandsTest : public ProgramUnderTest {
   // Runs a command that opens the name dialog, answered by the script.
   Dialog Answer(void (Form1::*command)(), std::function<void()> keys) {
     ModalDialogScript user(std::move(keys));
-    (form->*command)();
+    std::invoke(command, *form);
     EXPECT_FALSE(user.timedOut);
     return {user.opened, user.caption, user.text};
   }

@@ -109,10 +109,14 @@ struct KeyCase {
 };
 
 TEST_F(NameInputDialogTest, KeyCases) {
+  QString afterEscape;  // the focused button and whether the dialog is still open
   const KeyCase cases[] = {
       {"Escape then Enter cancels",
-       [] {
+       [&] {
          Press(Qt::Key_Escape);
+         const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+         afterEscape = (focused != nullptr ? focused->text() : QStringLiteral("(no button)")) +
+                       (QApplication::activeModalWidget() != nullptr ? " open" : " closed");
          Press(Qt::Key_Return);
        },
        "before", 1},
@@ -157,6 +161,7 @@ TEST_F(NameInputDialogTest, KeyCases) {
     EXPECT_EQ(settings.InputResult, c.inputResult) << c.name;
     EXPECT_EQ(settings.DialogCancelled, c.cancelled) << c.name;
   }
+  EXPECT_EQ(afterEscape, "ｷｬﾝｾﾙ open") << "Escape only moves the focus to Cancel";
   EXPECT_EQ(ui.beeps, 0);
 }
 

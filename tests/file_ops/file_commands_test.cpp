@@ -197,13 +197,13 @@ TEST_F(FileCommandsTest, RdAtADriveRootOpensNoDialog) {
 
 TEST_F(FileCommandsTest, RdOntoAnExistingDirectoryFailsAndBothStay) {
   map.box().write("c/work/sub/in.txt", "in");
-  map.box().write("c/work/other/o.txt", "o");
+  map.box().mkdir("c/work/other");  // empty: a plain rename would replace it
   Form1& f = Start();
   f.Dir1.SetPath("c:\\work\\sub");
   Answer(&Form1::Command5_Click, NameTyped("other"));
   ExpectFailure(kRenameDirFailed);
   EXPECT_EQ(map.box().read("c/work/sub/in.txt"), "in");
-  EXPECT_EQ(map.box().read("c/work/other/o.txt"), "o");
+  EXPECT_TRUE(QFileInfo(map.host("c/work/other")).isDir());
 }
 
 // "Md"

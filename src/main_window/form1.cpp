@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QMenu>
 #include <memory>
 
 namespace {
@@ -66,4 +67,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Command4, &platform::CommandButton::Click, &Form1::Command4_Click);
   Wire(*this, Command5, &platform::CommandButton::Click, &Form1::Command5_Click);
   Wire(*this, Command6, &platform::CommandButton::Click, &Form1::Command6_Click);
+  for (platform::TextBox* pane : {&Text1, &Text2})
+    QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
+                     [this](QMenu* menu) { TextPane_ContextMenu(menu); });
 }

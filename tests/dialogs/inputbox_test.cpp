@@ -9,7 +9,6 @@
 #include "platform/core/profile_file.h"
 #include "settings/settings_store.h"
 #include "support/modal_dialog_script.h"
-#include "support/recording_ui.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -42,9 +41,8 @@ class NameInputDialogTest : public ::testing::Test {
   }
 
   testing_support::Sandbox box;
-  testing_support::RecordingUi ui;
   platform::ProfileFiles profiles{box.windowsDir()};
-  SettingsStore settings{profiles, ui, [] { return QStringLiteral("c:\\"); }};
+  SettingsStore settings{profiles, [] { return QStringLiteral("c:\\"); }};
 };
 
 TEST_F(NameInputDialogTest, TheStoredDefinition) {
@@ -97,7 +95,6 @@ TEST_F(NameInputDialogTest, EnterMovesTheFocusToOkAndASecondEnterConfirms) {
   EXPECT_EQ(textAfterFirstEnter, "new.txt") << "Enter is swallowed, nothing inserted";
   EXPECT_EQ(settings.InputResult, "new.txt");
   EXPECT_EQ(settings.DialogCancelled, 0);
-  EXPECT_EQ(ui.beeps, 0);
 }
 
 // Each case: the keys after the dialog opens, then what the caller reads.
@@ -162,7 +159,6 @@ TEST_F(NameInputDialogTest, KeyCases) {
     EXPECT_EQ(settings.DialogCancelled, c.cancelled) << c.name;
   }
   EXPECT_EQ(afterEscape, "ｷｬﾝｾﾙ open") << "Escape only moves the focus to Cancel";
-  EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST_F(NameInputDialogTest, AMouseClickOnOkOrCancel) {

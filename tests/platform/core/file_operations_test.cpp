@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/core/error.h"
+#include "support/file_size_limit.h"
 #include "support/file_system_fixtures.h"
 #include "support/sandbox.h"
 
@@ -103,6 +104,17 @@ TEST_F(FileOperationsTest, ACopyThatCannotBeWrittenLeavesTheTargetAsItWas) {
   EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, box.path("a/dir")); }),
             platform::kErrPathFileAccess);
   EXPECT_TRUE(QFileInfo(box.path("a/dir")).isDir());
+}
+
+TEST_F(FileOperationsTest, ACopyPastTheFileSizeLimitLeavesTheTargetAsItWas) {
+  const QString from = box.write("a/big.bin", QByteArray(200 * 1024, 'x'));
+  const QString to = box.write("a/old.bin", "old bytes");
+  {
+    testing_support::FileSizeLimit limit(64 * 1024);
+    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to); }), platform::kErrDiskFull);
+  }
+  EXPECT_EQ(box.read("a/old.bin"), "old bytes");
+  EXPECT_EQ(Names("a"), QStringList({"big.bin", "old.bin"}));
 }
 
 TEST_F(FileOperationsTest, ARenameNeverReplaces) {

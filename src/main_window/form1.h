@@ -39,8 +39,14 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
-//   file_ops/file_commands*.cpp  "Cp", "Del", "Rn", "Rd", "Md": copy, delete and
-//                      rename files, rename, remove and make directories
+// and in src/file_ops/:
+//   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
+//   save_text.cpp      "Sv": the second text pane to a file
+//   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
+//   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
+//   launch.cpp         starting a file's program, and the editor
+//   file_commands*.cpp "Cp", "Del", "Rn", "Rd", "Md": copy, delete and rename
+//                      files, rename, remove and make directories
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -78,6 +84,16 @@ class Form1 {
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void CBCopy_idm_Click();
+  void Dmfile_idm_Click();
+  void File1_DblClick();
+  void Exted_idm_Click();
   void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
 
   // Shared routines.
@@ -152,6 +168,9 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The bytes that text file was shown from: "Sv" writes them back where they
+  // hold exactly the text saved, so a round trip changes no byte.
+  QByteArray ShownTextBytes;
   // The encoding chosen by hand (an iconv name) for the text file
   // ChosenTextFile; it holds while that file stays CurrentFile. Empty while
   // the encoding is detected.

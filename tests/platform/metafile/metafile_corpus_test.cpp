@@ -61,10 +61,13 @@ TEST(MetafileCorpus, KnownSizes) {
     QSize twips;
   };
   const Case cases[] = {
-      {"wmf/libwmf/fulltest.wmf", {15840, 12240}},         // 27940 x 21590 at 2540 a inch: US letter
-      {"wmf/batik/negApmText1.wmf", {9860, 8800}},         // frame running upwards
-      {"wmf/poi/testException2.doc-2.wmf", {6645, 2730}},  // no placeable header: window at 96 dpi
-      {"wmf/poi/61338.wmf", {1530, 1005}},                 // cut inside its last records
+      {"wmf/libwmf/fulltest.wmf", {15840, 12240}},              // 27940 x 21590 at 2540 a inch: US letter
+      {"wmf/batik/negApmText1.wmf", {9860, 8800}},              // frame running upwards
+      {"wmf/poi/testException2.doc-2.wmf", {6645, 2730}},       // no placeable header: window at 96 dpi
+      {"wmf/batik/batik-rendering-nothing2.wmf", {1140, 780}},  // 76 x 52 at 96 dpi
+      {"wmf/libwmf/p0000001.wmf", {4800, 1792}},  // window of 4800 x 1792 and more than 1024 x 1024: twips
+      {"wmf/libwmf/p0000016.wmf", {8192, 608}},
+      {"wmf/poi/61338.wmf", {1530, 1005}},  // cut inside its last records
   };
   for (const Case& c : cases) {
     std::optional<Metafile> m = Metafile::Load(ReadCorpus(QString::fromLatin1(c.file)));

@@ -52,6 +52,12 @@ TEST(MetafileSize, FrameGivesTwips) {
       {"placeable 2 x 1 inch at 576 units", WmfBuilder().Placeable(100, 50, 1252, 626, 576), {2880, 1440}},
       {"placeable frame running upwards", WmfBuilder().Placeable(0, 0, 144, -72, 72), {2880, 1440}},
       {"window extent at 96 dpi", WmfBuilder().Record(kSetWindowExt, {96, 192}), {2880, 1440}},
+      {"window extent just under 1024 x 1024 at 96 dpi",
+       WmfBuilder().Record(kSetWindowExt, {1023, 1025}),
+       {15375, 15345}},
+      {"window extent of 1024 x 1024 in twips",
+       WmfBuilder().Record(kSetWindowExt, {1024, 1024}),
+       {1024, 1024}},
   };
   for (const Case& c : cases) {
     std::optional<Metafile> m = Metafile::Load(c.file.bytes());

@@ -18,11 +18,13 @@ namespace {
 constexpr QSize kPane(800, 600);
 constexpr int kRounds = 20;
 
-// Plays the picture's records on every paint.
+// Plays the picture's records on every paint, on the box's background.
 class ReplayingWidget : public QWidget {
  public:
   ReplayingWidget(QWidget* parent, platform::Picture picture)
-      : QWidget(parent), picture_(std::move(picture)) {}
+      : QWidget(parent), picture_(std::move(picture)) {
+    setAutoFillBackground(true);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -48,6 +50,7 @@ void BM_PictureRepaint(benchmark::State& state, const char* file) {
   box.Move(0, 0, kPane.width() * 15, kPane.height() * 15);
   box.LoadPicture(QStringLiteral(QUORVIN_CORPUS_DIR "/") + QLatin1String(file));
   ReplayingWidget replay(&window, box.Picture());
+  replay.setPalette(box.widget()->palette());
   replay.setGeometry(QRect(QPoint(kPane.width(), 0), kPane));
   window.show();
   QApplication::processEvents();
@@ -66,5 +69,7 @@ void BM_PictureRepaint(benchmark::State& state, const char* file) {
 BENCHMARK_CAPTURE(BM_PictureRepaint, p0000001, "wmf/libwmf/p0000001.wmf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PictureRepaint, fulltest, "wmf/libwmf/fulltest.wmf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PictureRepaint, poi_60677, "wmf/poi/60677.wmf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PictureRepaint, libuemf_ref, "wmf/libuemf/test_libuemf_ref.wmf")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

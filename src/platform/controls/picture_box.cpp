@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/core/twips.h"
 #include "platform/picture/picture_file.h"
 
 namespace platform {
@@ -24,11 +25,11 @@ class PictureBoxWidget : public QWidget {
     update();
   }
 
-  // The box's area: its background with the picture drawn on it, at `scale`
-  // device pixels a logical pixel.
-  QImage Draw(qreal scale) const {
-    if (size().isEmpty()) return {};
-    QImage image(size() * scale, QImage::Format_RGB32);
+  // `area` of the box from its top left: the background with the picture drawn
+  // on it, at `scale` device pixels a logical pixel.
+  QImage Draw(QSize area, qreal scale) const {
+    if (area.isEmpty()) return {};
+    QImage image(area * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(palette().color(backgroundRole()));
     QPainter painter(&image);
@@ -43,9 +44,15 @@ class PictureBoxWidget : public QWidget {
       picture_.Draw(painter);  // a bitmap is drawn as a copy already
       return;
     }
+    // Only the part of the box the picture covers, its last part-pixels
+    // included; the rest is background.
+    const QSize twips = picture_.sizeTwips();
+    const QSize covered((twips.width() + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                        (twips.height() + kTwipsPerPixel - 1) / kTwipsPerPixel);
+    const QSize shown = size().boundedTo(covered);
     const qreal scale = devicePixelRatioF();
-    if (cache_.isNull() || cache_.devicePixelRatio() != scale || cache_.size() != size() * scale)
-      cache_ = Draw(scale);
+    if (cache_.isNull() || cache_.devicePixelRatio() != scale || cache_.size() != shown * scale)
+      cache_ = Draw(shown, scale);
     painter.drawImage(QPoint(0, 0), cache_);
   }
   void changeEvent(QEvent* event) override {
@@ -73,7 +80,7 @@ void PictureBox::SetPicture(const platform::Picture& picture) {
   if (autoSize_) FitToPicture();
 }
 
-QImage PictureBox::Image() const { return box_->Draw(1.0); }
+QImage PictureBox::Image() const { return box_->Draw(box_->size(), 1.0); }
 
 void PictureBox::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;

@@ -168,6 +168,10 @@ TEST_F(Launch, TheEditorStartsWithNoFileAndOneThatCannotStartIsReported) {
       {"c:\\tools\\QvRecord", QStringList()},
       {"c:\\my tools\\QvRecord", QStringList()},  // blanks in the path
       {"qvrecord --new-window", QStringList{"--new-window"}},
+      // Blanks around the line or its argument belong to neither.
+      {"qvrecord ", QStringList()},
+      {" c:\\my tools\\QvRecord ", QStringList()},
+      {"qvrecord  --new-window ", QStringList{"--new-window"}},
       {"", std::nullopt},
       {"c:\\tools", std::nullopt},             // a folder
       {"c:\\tools\\notes.txt", std::nullopt},  // no execute permission

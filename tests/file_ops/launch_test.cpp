@@ -155,6 +155,15 @@ TEST_F(Launch, WithoutAWinIniEntryTheDesktopsDefaultApplicationOpensTheFile) {
   const auto runs = AwaitRuns(1);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/notes.txt")});
+  recorder.Forget();
+
+  // An entry with an empty value is there: it leaves the type without a
+  // program instead of handing it to the desktop. A recording xdg-open ahead
+  // of the real one on PATH tells at once whether it was asked.
+  RecordingProgram xdgOpen{map.host("bin/xdg-open"), map.host("records")};
+  map.box().write("config/quorvin/WIN.INI", "[Extensions]\nmark=qvrecord ^.mark\ntxt=\n");
+  DoubleClick(QStringLiteral("notes.txt"));
+  ExpectNothingStarted();
 }
 
 TEST_F(Launch, TheEditorStartsWithNoFileAndOneThatCannotStartIsReported) {

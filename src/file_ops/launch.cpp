@@ -30,10 +30,12 @@ int GetAssociation(const QString& ext, QString& buffer) {
   return static_cast<int>(buffer.size());
 }
 
-// The program of an association value: what stands before its first " ^.".
+// The program of an association value: what stands before its first " ^.",
+// without the further blanks a hand-edited value may hold there, which the
+// command line would have dropped between the program and the file.
 QString ProgramText(const QString& value) {
   const qsizetype caret = value.indexOf(QLatin1String(" ^."));
-  return caret < 0 ? QString() : value.left(caret);
+  return caret < 0 ? QString() : value.left(caret).trimmed();
 }
 
 }  // namespace

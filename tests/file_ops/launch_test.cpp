@@ -29,7 +29,8 @@ class Launch : public testing_support::ProgramUnderTest {
                     "doc=c:\\TOOLS\\qvrecord ^.doc\n"
                     "gone=c:\\tools\\missing ^.gone\n"
                     "nocaret=qvrecord\n"
-                    "mark=qvrecord ^.mark\n");
+                    "mark=qvrecord ^.mark\n"
+                    "blk=c:\\tools\\qvrecord   ^.blk\n");
     map.box().write("c/files/a.txt", "text");
     QDir::setCurrent(map.host("c/files"));
   }
@@ -72,6 +73,7 @@ class Launch : public testing_support::ProgramUnderTest {
 
 TEST_F(Launch, ADoubleClickStartsTheAssociatedProgramWithTheFileAsItsOneArgument) {
   map.box().write("c/files/b.doc", "doc");
+  map.box().write("c/files/c.blk", "blank");
   StartProgram();
   QListView* view = static_cast<QListView*>(form->File1.widget());
   view->doItemsLayout();
@@ -87,6 +89,12 @@ TEST_F(Launch, ADoubleClickStartsTheAssociatedProgramWithTheFileAsItsOneArgument
   runs = AwaitRuns(1);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/b.doc")});
+  recorder.Forget();
+
+  DoubleClick(QStringLiteral("c.blk"));  // more blanks in front of " ^." than one
+  runs = AwaitRuns(1);
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/c.blk")});
   EXPECT_EQ(ui.boxes.size(), 0);
 }
 

@@ -27,7 +27,7 @@ class ClipboardEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     QApplication::setFont(platform::UiFont());
-    if (!display_.ok()) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
   }
   VirtualDisplay display_;
   ProgramFiles files_;

@@ -56,7 +56,7 @@ class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     QApplication::setFont(platform::UiFont());
-    if (!display_.ok()) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
     targets_ = MeasureTargets();
   }
   VirtualDisplay display_;

@@ -57,6 +57,7 @@ Layout MeasureLayout(ProgramFiles& files) {
 }
 
 TEST_F(ClipboardEndToEnd, CpOnAShownMetafileOffersItsBytesAsImageXWmfAndARendering) {
+  SKIP_WITHOUT_CORPUS();
   QFile corpus(testing_support::CorpusPath(QStringLiteral("wmf/pillow/drawing.wmf")));
   ASSERT_TRUE(corpus.open(QIODevice::ReadOnly));
   const QByteArray wmf = corpus.readAll();

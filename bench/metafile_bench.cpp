@@ -4,7 +4,8 @@
 // whole processes (start-up included), timed as the median of a few runs;
 // `spawn_ms` is the cost of starting /bin/true, for scale; `render_ms` is ours
 // without the PNG encoding (what showing the picture costs).
-// Counters: ours_ms, convert_ms, wmf2gd_ms and the ratios peer / ours.
+// Counters: ours_ms, convert_ms, wmf2gd_ms, the ratios peer / ours, and the
+// goal's ratio: ours over the faster peer that renders the file, below 1.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -17,17 +18,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/metafile/metafile.h"
 
 namespace {
 
-constexpr int kPeerRuns = 3;
-
 // Median wall time in milliseconds of running a program to its end; -1 when it
 // fails (both peers give up on some corpus files and write no image).
 double ProcessMs(const QString& program, const QStringList& args) {
+  const int runs = bench::ShortRun() ? 1 : 3;
   std::vector<double> times;
-  for (int i = 0; i < kPeerRuns; ++i) {
+  for (int i = 0; i < runs; ++i) {
     QElapsedTimer timer;
     timer.start();
     QProcess p;
@@ -83,6 +84,13 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   state.counters["convert_ratio"] = convert > 0 ? convert / ours : 0;
   state.counters["wmf2gd_ratio"] = wmf2gd > 0 ? wmf2gd / ours : 0;
   state.counters["spawn_ms"] = ProcessMs(QStringLiteral("/bin/true"), {});
+  const double fastestPeer = std::min(convert > 0 ? convert : 1e300, wmf2gd > 0 ? wmf2gd : 1e300);
+  if (fastestPeer < 1e300)
+    bench::ReportGoal(state, ours / fastestPeer, 1.0, "the faster of convert and wmf2gd");
+}
+
+void BM_NoSampleFiles(benchmark::State& state, const QString& folder) {
+  state.SkipWithError(("needs the sample files in " + folder.toStdString()).c_str());
 }
 
 }  // namespace
@@ -90,12 +98,12 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  QDirIterator it(QStringLiteral(QUORVIN_CORPUS_DIR "/wmf"), {QStringLiteral("*.wmf")}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  const QString root = bench::CorpusPath(QStringLiteral("wmf/"));
+  QDirIterator it(root, {QStringLiteral("*.wmf")}, QDir::Files, QDirIterator::Subdirectories);
   QStringList files;
   while (it.hasNext()) files << it.next();
   files.sort();
-  const QString root = QStringLiteral(QUORVIN_CORPUS_DIR "/wmf/");
+  if (files.isEmpty()) benchmark::RegisterBenchmark("Metafile", BM_NoSampleFiles, root);
   for (const QString& path : files) {
     const std::string name = "Metafile/" + QString(path).remove(root).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_Metafile, path)->Unit(benchmark::kMillisecond);

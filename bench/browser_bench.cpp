@@ -32,6 +32,7 @@ class QuietUi : public platform::UiServices {
  public:
   int MsgBox(const QString&, int, const QString&) override { return platform::kIdOk; }
   void Beep() override {}
+  std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
 // One temporary drive c: holding a folder of n files per size; the program's

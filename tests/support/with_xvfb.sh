@@ -7,7 +7,11 @@ work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break  # it ended without a display
+  sleep 0.1
+done
 if ! [ -s "$work/display" ]; then
   echo "with_xvfb: Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2

@@ -87,6 +87,8 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   const double fastestPeer = std::min(convert > 0 ? convert : 1e300, wmf2gd > 0 ? wmf2gd : 1e300);
   if (fastestPeer < 1e300)
     bench::ReportGoal(state, ours / fastestPeer, 1.0, "the faster of convert and wmf2gd");
+  else
+    state.SetLabel("neither convert nor wmf2gd renders this file");
 }
 
 void BM_NoSampleFiles(benchmark::State& state, const QString& folder) {

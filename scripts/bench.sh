@@ -51,6 +51,8 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
             over += not met
             rows.append((name, f"{b['ratio']:.2f}", f"<= {b['goal']:g}",
                          f"{'ok  ' if met else 'OVER'} {b.get('label', '')}"))
+        elif b.get("label"):
+            rows.append((name, "-", "-", b["label"]))
 width = max((len(r[0]) for r in rows), default=0)
 for name, ratio, goal, note in rows:
     print(f"{name:<{width}}  {ratio:>7}  {goal:>7}  {note}")

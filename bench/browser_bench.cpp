@@ -111,7 +111,7 @@ void BM_RefreshLists(benchmark::State& state) {
   const QString windowsDir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin");
   platform::ProfileFiles profiles(windowsDir);
   platform::Drives drives(windowsDir);
-  SettingsStore settings(profiles, ui, [&] { return drives.ProgramDirectory(); });
+  SettingsStore settings(profiles, [&] { return drives.ProgramDirectory(); });
   Form1 form(settings, ui, drives);
   form.Form_Load();
   form.Dir1.SetPath(folder);

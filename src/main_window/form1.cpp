@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QMenu>
 #include <memory>
 
 namespace {
@@ -61,4 +62,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
+  for (platform::TextBox* pane : {&Text1, &Text2})
+    QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
+                     [this](QMenu* menu) { TextPane_ContextMenu(menu); });
 }

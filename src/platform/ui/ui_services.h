@@ -29,6 +29,13 @@ class UiServices {
   // Shows a modal file dialog; returns the host path chosen, or nothing when
   // the user cancelled.
   virtual std::optional<QString> FileDialog(const FileDialogRequest& request) = 0;
+
+  // The failure branch of the file and settings commands: the warning beep,
+  // then the text in a box titled "エラー" with the exclamation icon and OK.
+  void ErrorBox(const QString& text) {
+    Beep();
+    MsgBox(text, kMbIconExclamation | kMbOk, QStringLiteral("エラー"));
+  }
 };
 
 // The real thing: a QMessageBox with Japanese button texts, the desktop bell

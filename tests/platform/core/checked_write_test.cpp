@@ -1,47 +1,26 @@
 #include "platform/core/checked_write.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 
 #include "platform/core/error.h"
+#include "support/file_size_limit.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using platform::Error;
 using platform::WriteFileWhole;
+using testing_support::FileSizeLimit;
 using testing_support::Sandbox;
 
 QStringList Entries(const Sandbox& box, const QString& dir) {
   return QDir(box.path(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// Lets no file of this process grow past `bytes` while it lives, as a full
-// disk would: a write past the limit fails with EFBIG instead of a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 TEST(CheckedWrite, ReplacesTheFileWholeAndKeepsItsPermissions) {
   Sandbox box;
@@ -92,6 +71,28 @@ TEST(CheckedWrite, RefusesWhatCannotBeWritten) {
   EXPECT_THROW(WriteFileWhole(box.path("d/folder"), "x"), Error);         // a directory
   EXPECT_THROW(WriteFileWhole(box.path("d/missing/a.txt"), "x"), Error);  // no such folder
   EXPECT_TRUE(QFileInfo(box.path("d/folder")).isDir());
+}
+
+TEST(CheckedWrite, TheHookRunsOnlyOnceTheNewFileIsCompleteAndCanStopTheReplace) {
+  Sandbox box;
+  const QString path = box.write("d/a.txt", "old");
+  {
+    FileSizeLimit limit(2);
+    bool ran = false;
+    EXPECT_THROW(WriteFileWhole(path, "too long", [&](const QString&) { ran = true; }), Error);
+    EXPECT_FALSE(ran) << "a write that failed must not touch the old file";
+  }
+  EXPECT_THROW(WriteFileWhole(path, "new", [](const QString&) { throw Error(70, "no"); }), Error);
+  EXPECT_EQ(box.read("d/a.txt"), "old");
+  QString seen;
+  WriteFileWhole(path, "new", [&](const QString& target) {
+    seen = target;
+    QFile::rename(target, box.path("d/kept.txt"));
+  });
+  EXPECT_EQ(seen, QFileInfo(path).canonicalFilePath());
+  EXPECT_EQ(box.read("d/kept.txt"), "old");
+  EXPECT_EQ(box.read("d/a.txt"), "new");
+  EXPECT_EQ(Entries(box, "d"), (QStringList{"a.txt", "kept.txt"}));
 }
 
 }  // namespace

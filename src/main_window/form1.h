@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
@@ -39,6 +41,14 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   shortcuts.cpp      the directory shortcuts Command1
+//   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
+// and in src/file_ops/:
+//   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
+//   save_text.cpp      "Sv": the second text pane to a file
+//   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
+//   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
+//   launch.cpp         starting a file's program, and the editor
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -71,7 +81,20 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void CBCopy_idm_Click();
+  void Dmfile_idm_Click();
+  void File1_DblClick();
+  void Exted_idm_Click();
   void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
+  void Command1_Click(int Index);
+  void Setting_idm_Click();
+  void About_idm_Click();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -87,6 +110,7 @@ class Form1 {
   void UpdateEditButtons();
   void UpdateAutoControls();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
+  Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
   platform::FormWindow Form;
 
@@ -145,6 +169,9 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The bytes that text file was shown from: "Sv" writes them back where they
+  // hold exactly the text saved, so a round trip changes no byte.
+  QByteArray ShownTextBytes;
   // The encoding chosen by hand (an iconv name) for the text file
   // ChosenTextFile; it holds while that file stays CurrentFile. Empty while
   // the encoding is detected.
@@ -170,5 +197,6 @@ class Form1 {
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
 
-  bool fallingBack_ = false;  // a fallback to StartDrive is under way
+  bool fallingBack_ = false;               // a fallback to StartDrive is under way
+  std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
 };

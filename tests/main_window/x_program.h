@@ -101,10 +101,7 @@ class Program {
     return g;
   }
 
-  void click(QPoint at) const {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QString::number(at.x()),
-             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-  }
+  void click(QPoint at) const { clickIn(window_, at); }
   void move(int x, int y) const {
     xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
   }
@@ -115,6 +112,29 @@ class Program {
         .size();
   }
   void keys(const QStringList& names) const { xdotool(QStringList{QStringLiteral("key")} + names); }
+  void type(const QString& text) const { xdotool({QStringLiteral("type"), text}); }
+
+  // Another window of the program by its title (a dialog), once it shows; empty if none does.
+  QString awaitWindow(const QString& title) const {
+    QDeadlineTimer deadline(5000);
+    QString id;
+    while (id.isEmpty() && !deadline.hasExpired()) {
+      id = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(process_.processId()), QStringLiteral("--name"),
+                    QLatin1Char('^') + title + QLatin1Char('$')})
+               .section(QLatin1Char('\n'), 0, 0);
+      if (id.isEmpty()) QTest::qWait(20);
+    }
+    return id;
+  }
+  void clickIn(const QString& window, QPoint at) const {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+  }
+  QImage screenshotOf(const QString& window, const QString& file) const {
+    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
+    return QImage(file);
+  }
   void closeByFrame() const { CloseByFrame(display_, window_.toULong()); }
 
   // What the display's clipboard gives another program for a target
@@ -124,10 +144,7 @@ class Program {
                                             QStringLiteral("-t"), target, QStringLiteral("-o")});
   }
 
-  QImage screenshot(const QString& file) const {
-    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window_, file});
-    return QImage(file);
-  }
+  QImage screenshot(const QString& file) const { return screenshotOf(window_, file); }
 
   // The exit code once the program has ended by itself, or -1.
   int awaitEnd() {

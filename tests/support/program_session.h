@@ -82,6 +82,7 @@ class ProgramUnderTest : public ::testing::Test {
     form = &session_->form;
     return *form;
   }
+  platform::Drives& drives() { return *drives_; }  // after Start()
 
   DriveMap map;
   RecordingUi ui;

@@ -62,6 +62,11 @@ void Form1::ConnectEvents() {
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
+  Wire(*this, Command2, &platform::CommandButton::Click, &Form1::Command2_Click);
+  Wire(*this, Command3, &platform::CommandButton::Click, &Form1::Command3_Click);
+  Wire(*this, Command4, &platform::CommandButton::Click, &Form1::Command4_Click);
+  Wire(*this, Command5, &platform::CommandButton::Click, &Form1::Command5_Click);
+  Wire(*this, Command6, &platform::CommandButton::Click, &Form1::Command6_Click);
   Wire(*this, Command11, &platform::CommandButton::Click, &Form1::Command11_Click);
   Wire(*this, Command12, &platform::CommandButton::Click, &Form1::Command12_Click);
   Wire(*this, Command13, &platform::CommandButton::Click, &Form1::Command13_Click);

@@ -49,6 +49,8 @@ class UiServices;
 //   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
 //   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
 //   launch.cpp         starting a file's program, and the editor
+//   file_commands*.cpp "Cp", "Del", "Rn", "Rd", "Md": copy, delete and rename
+//                      files, rename, remove and make directories
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -81,6 +83,11 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
   void Command11_Click();
   void Command12_Click();
   void Command13_Click();
@@ -196,6 +203,12 @@ class Form1 {
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
+
+  // Shared steps of the file commands (file_ops/file_commands.cpp).
+  void ShowNameInput(const QString& caption, const QString& proposed);
+  void GoToDirectory(const QString& dosDir);
+  void ShowDirectoryAfterChange(const QString& dosDir);
+  void FileCommandFailed(const QString& message);
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded

@@ -280,9 +280,13 @@ TEST_F(EndToEnd, SettingsFromTheMenuChangeACaptionAndTheStepTime) {
   EXPECT_EQ(files_.value("Auto", "Time").toStdString(), "12");
   EXPECT_EQ(files_.value("Cap", "2").toStdString(), "Pics");
   EXPECT_EQ(files_.value("Cap", "1").toStdString(), "1");
-  QTest::qWait(100);  // the main window repaints its button
+  // The main window repaints its button in its own time: look until it has.
   const QString after = dir + QStringLiteral("/e2e-settings-after.png");
-  const int inkAfter = Ink(program.screenshot(after), at.button2);
+  int inkAfter = Ink(program.screenshot(after), at.button2);
+  for (deadline.setRemainingTime(5000); inkAfter <= inkBefore + 10 && !deadline.hasExpired();) {
+    QTest::qWait(50);
+    inkAfter = Ink(program.screenshot(after), at.button2);
+  }
   EXPECT_GT(inkAfter, inkBefore + 10) << "button 2 shows \"Pics\" instead of \"2\": " << after.toStdString();
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);

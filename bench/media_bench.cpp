@@ -2,14 +2,16 @@
 // sound, a MIDI file, a video and a file that is not media, against the same
 // preroll done with a bare playbin and the same sinks, waiting without a bound
 // in the same run: what GStreamer itself needs. Counters: ours_ms, bare_ms,
-// ratio ours / bare.
+// ratio ours / bare (goal: about the same, within 1.2×).
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "bench_support.h"
 #include "platform/media/gst_ptr.h"
 #include "platform/media/gstreamer_runtime.h"
 #include "platform/media/media_player.h"
@@ -18,7 +20,7 @@
 namespace {
 
 QString Corpus(const char* relative) {
-  return QStringLiteral(QUORVIN_CORPUS_DIR "/media/") + QLatin1String(relative);
+  return bench::CorpusPath(QStringLiteral("media/") + QLatin1String(relative));
 }
 
 // The bare preroll: playbin with the player's sinks, one blocking wait.
@@ -36,6 +38,10 @@ void BarePreroll(const QString& path) {
 
 void BM_Open(benchmark::State& state, const char* file) {
   const QString path = Corpus(file);
+  if (!QFileInfo::exists(path)) {
+    state.SkipWithError(("needs the sample file " + path.toStdString()).c_str());
+    return;
+  }
   platform::EnsureGstreamer();
   platform::MediaPlayer player;
   double oursMs = 0, bareMs = 0;
@@ -52,7 +58,7 @@ void BM_Open(benchmark::State& state, const char* file) {
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = oursMs / n;
   state.counters["bare_ms"] = bareMs / n;
-  state.counters["ratio"] = oursMs / bareMs;
+  bench::ReportGoal(state, oursMs / bareMs, 1.2, "a bare playbin");
 }
 
 BENCHMARK_CAPTURE(BM_Open, wav, "wav/tika/testWAV.wav")->Unit(benchmark::kMillisecond)->Iterations(20);

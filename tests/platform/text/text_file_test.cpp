@@ -1,12 +1,12 @@
 #include "platform/text/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QFile>
 
 #include "platform/core/error.h"
 #include "platform/text/text_codec.h"
+#include "support/permission_bits.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -34,7 +34,8 @@ TEST(ReadTextFileHead, FailsWithTheClassicErrorNumbers) {
   testing_support::Sandbox box;
   EXPECT_EQ(ErrorNumberOf(box.path("missing.txt")), platform::kErrFileNotFound);
   EXPECT_EQ(ErrorNumberOf(box.mkdir("folder")), platform::kErrPathFileAccess);
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  const testing_support::PermissionBitsHold bitsHold;
+  if (!bitsHold.failure().empty()) GTEST_SKIP() << "root reads every file here: " << bitsHold.failure();
   const QString locked = box.write("locked.txt", "secret");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
   EXPECT_EQ(ErrorNumberOf(locked), platform::kErrPathFileAccess);

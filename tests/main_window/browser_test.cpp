@@ -90,6 +90,25 @@ TEST_F(BrowserTest, ADriveChosenAgainReturnsToItsDirectory) {
   ExpectCurrent("e:\\music", "song.mid", "e:\\music\\song.mid", "mid");
 }
 
+// A ready drive whose remembered directory has gone shows the nearest folder
+// above it, every time, and remembers that one.
+TEST_F(BrowserTest, ADriveWhoseDirectoryWentShowsTheNearestFolderAbove) {
+  map.box().write("e/music/old/tune.mid", "x");
+  Form1& f = Start();
+  f.Drive1.SetDrive("e:");
+  f.Dir1.SetPath("e:\\music\\old");
+  f.Drive1.SetDrive("c:");
+  QDir(map.host("e/music/old")).removeRecursively();
+  for (int again = 0; again < 2; ++again) {
+    f.Drive1.SetDrive("e:");
+    EXPECT_TRUE(f.Drive1.Drive().startsWith("e:")) << again;
+    EXPECT_EQ(f.Dir1.Path(), "e:\\music") << again;
+    ExpectCurrent("e:\\music", "song.mid", "e:\\music\\song.mid", "mid");
+    f.Drive1.SetDrive("c:");
+  }
+  EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
 TEST_F(BrowserTest, OpeningADirectoryMovesTheFileListAndSelectsItsFirstFile) {
   Form1& f = Start();
   f.Dir1.SetPath("c:\\doc\\sub");

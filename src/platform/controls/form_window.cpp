@@ -165,6 +165,17 @@ int FormWindow::WindowState() const {
   return kNormal;
 }
 
+QRect FormWindow::availableRoom() const {
+  const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  const QPoint at = window_->frameGeometry().topLeft();
+  return area.contains(at) ? QRect(at, area.bottomRight()) : area;
+}
+
+int FormWindow::AvailableWidth() const { return PixelsToTwips(availableRoom().width()); }
+int FormWindow::AvailableHeight() const { return PixelsToTwips(availableRoom().height()); }
+
 int FormWindow::ScaleWidth() const { return PixelsToTwips(window_->width()); }
 
 int FormWindow::ScaleHeight() const {
@@ -192,10 +203,14 @@ void FormWindow::SetBackColor(const QColor& color) {
 }
 
 void FormWindow::SetTabOrder(const std::vector<Control*>& order) {
+  if (!order.empty()) firstTabStop_ = order.front()->widget();
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }
 
-void FormWindow::Show() { window_->show(); }
+void FormWindow::Show() {
+  if (firstTabStop_) firstTabStop_->setFocus(Qt::OtherFocusReason);  // taken once the window is active
+  window_->show();
+}
 
 void FormWindow::EndProgram() {
   ending_ = true;

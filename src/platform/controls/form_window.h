@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -57,6 +58,11 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetDesignSize(int widthTwips, int heightTwips);
 
   int WindowState() const;
+  // The largest outer width and height, in twips, that keep the window inside
+  // the available area of its screen from where its frame stands (the whole
+  // area's when its top left lies outside that area).
+  int AvailableWidth() const;
+  int AvailableHeight() const;
   int ScaleWidth() const;
   int ScaleHeight() const;
 
@@ -65,6 +71,7 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetIcon(const QIcon& icon);
   void SetBackColor(const QColor& color);
   // The order in which Tab moves the focus through controls on the window.
+  // When the window is shown, the focus starts on the first of them.
   void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
@@ -82,11 +89,13 @@ class FormWindow : public QObject, public TwipsGeometry {
   QRect geometryPixels() const override;
   void applyGeometry(const Twips& t) override;
   QRect placement(const Twips& t) const;
+  QRect availableRoom() const;
   void announceResize(bool always);
   void followFrameMargins();
   void closing();
 
   std::unique_ptr<Window> window_;
+  QPointer<QWidget> firstTabStop_;
   QMargins setMargins_;  // the frame margins known when they were applied
   QSize announced_;      // the client size Resize was last raised for
   int designWidth_ = 0, designHeight_ = 0;

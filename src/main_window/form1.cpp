@@ -61,4 +61,6 @@ void Form1::ConnectEvents() {
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
+  QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
+                   [this](const QStringList& hostFiles) { Form_OLEDragDrop(hostFiles); });
 }

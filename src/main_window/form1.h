@@ -36,6 +36,7 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   drop_file.cpp      a file dropped onto the window from another program
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -68,6 +69,7 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Form_OLEDragDrop(const QStringList& hostFiles);
 
   // Shared routines.
   void ApplyWindowPos();

@@ -1,7 +1,9 @@
 #include "platform/controls/file_list_box.h"
 
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -33,6 +35,22 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
     if (index.row() == index_ && index_ == pressedOn_) userClick_.Post();
   });
   connect(view_, &QAbstractItemView::doubleClicked, this, [this] { userDblClick_.Post(); });
+  // A file dragged out goes to other programs as its URI and its host path.
+  view_->setDragEnabled(true);
+  view_->setDragDropMode(QAbstractItemView::DragOnly);
+  view_->setDefaultDropAction(Qt::CopyAction);
+  model_->SetDragData([this](const QString& name) -> QMimeData* {
+    const QString dos = path_.endsWith(QLatin1Char('\\')) ? path_ + name : path_ + QLatin1Char('\\') + name;
+    try {
+      const QString host = drives_.HostPath(dos);
+      auto* data = new QMimeData;
+      data->setUrls({QUrl::fromLocalFile(host)});
+      data->setText(host);
+      return data;
+    } catch (const Error&) {
+      return nullptr;  // the drive has gone: nothing to drag
+    }
+  });
 
   path_ = drives_.CurrentDirectory();
   try {

@@ -2,12 +2,16 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <limits>
 
@@ -64,6 +68,15 @@ QMargins FrameMargins(const QWidget& window) {
           frame.bottom() - client.bottom()};
 }
 
+// The local files a drag carries, in its order; empty when it carries none.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  return files;
+}
+
 }  // namespace
 
 // The Qt window: it reports what the user does to it back to its control.
@@ -105,6 +118,10 @@ class FormWindow::Window : public QMainWindow {
 
 FormWindow::FormWindow() : window_(std::make_unique<Window>(*this)) {
   rememberPixels(window_->frameGeometry());
+  // Dropped files are the window's wherever they land: the filter sees the
+  // drag before a control under it (a text box) would take it as text.
+  window_->setAcceptDrops(true);
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
 FormWindow::~FormWindow() = default;
@@ -216,6 +233,20 @@ void FormWindow::EndProgram() {
   ending_ = true;
   window_->hide();
   emit Ended();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  const auto* target = qobject_cast<QWidget*>(watched);
+  if (!target || target->window() != window_.get()) return false;
+  auto* drag = static_cast<QDropEvent*>(event);
+  const QStringList files = LocalFiles(drag->mimeData());
+  if (files.isEmpty()) return false;
+  drag->setDropAction(Qt::CopyAction);
+  drag->accept();
+  if (type == QEvent::Drop && !ending_) emit OLEDragDrop(files);
+  return true;
 }
 
 void FormWindow::closing() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ class Control;
 // user closes the window by its frame. EndProgram hides the window for good
 // and raises Ended for the owner of the event loop, who ends the program;
 // nothing else is raised after it, Unload included.
+//
+// OLEDragDrop is raised when the user drops files from another program (a
+// file manager) anywhere on the window, with their host paths; the controls
+// under the drop do not take them as text.
 class FormWindow : public QObject, public TwipsGeometry {
   Q_OBJECT
  public:
@@ -81,6 +86,7 @@ class FormWindow : public QObject, public TwipsGeometry {
  signals:
   void Resize();
   void Unload();
+  void OLEDragDrop(const QStringList& hostFiles);
   void Ended();  // for the owner of the event loop, not for the logic
 
  private:
@@ -93,6 +99,7 @@ class FormWindow : public QObject, public TwipsGeometry {
   void announceResize(bool always);
   void followFrameMargins();
   void closing();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<Window> window_;
   QPointer<QWidget> firstTabStop_;

@@ -60,6 +60,25 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+void NameListModel::SetDragData(std::function<QMimeData*(const QString& name)> dragData) {
+  dragData_ = std::move(dragData);
+}
+
+Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  return dragData_ && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList NameListModel::mimeTypes() const {
+  return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+QMimeData* NameListModel::mimeData(const QModelIndexList& indexes) const {
+  if (!dragData_ || indexes.isEmpty() || !indexes.front().isValid()) return nullptr;
+  const int row = indexes.front().row();
+  return row < names_.size() ? dragData_(names_[row]) : nullptr;
+}
+
 int IndentDelegate::Indent(const QModelIndex& index) {
   return index.data(NameListModel::kIndentRole).toInt() * kIndentPixels;
 }

@@ -11,7 +11,7 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
-#include "platform/core/host_directory.h"
+#include "platform/core/host_listing_cache.h"
 
 namespace platform {
 
@@ -61,13 +61,16 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
 }
 
 void FileListBox::Load(const QString& path, const QString& pattern) {
-  std::vector<HostEntry> entries = ReadHostDirectory(drives_.HostPath(path), EntryKinds::kFiles);
+  // The listing comes sorted; the pattern keeps its order.
+  const QStringList files = drives_.Listings().Read(drives_.HostPath(path)).files;
   const FilePattern match(pattern);
   QStringList names;
-  names.reserve(static_cast<qsizetype>(entries.size()));
-  for (HostEntry& e : entries)
-    if (match.Matches(e.name)) names.append(std::move(e.name));
-  SortCaseBlind(names);
+  if (match.MatchesAll()) {
+    names = files;
+  } else {
+    for (const QString& name : files)
+      if (match.Matches(name)) names.append(name);
+  }
 
   index_ = -1;  // first, so that the view's reset is not taken for a user's choice
   userClick_.Cancel();

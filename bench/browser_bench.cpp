@@ -34,6 +34,7 @@ class QuietUi : public platform::UiServices {
  public:
   int MsgBox(const QString&, int, const QString&) override { return platform::kIdOk; }
   void Beep() override {}
+  std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
 // One temporary drive c: holding a folder of n files per size; the program's
@@ -129,7 +130,7 @@ struct Program {
       : windowsDir(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin")),
         profiles(windowsDir),
         drives(windowsDir),
-        settings(profiles, ui, [this] { return drives.ProgramDirectory(); }),
+        settings(profiles, [this] { return drives.ProgramDirectory(); }),
         form(settings, ui, drives) {
     form.Form_Load();
   }

@@ -113,7 +113,7 @@ struct Viewer {
   platform::DesktopUiServices ui;
   platform::ProfileFiles profiles{dir.filePath(QStringLiteral("quorvin"))};
   platform::Drives drives{dir.filePath(QStringLiteral("quorvin"))};
-  SettingsStore settings{profiles, ui, [] { return QStringLiteral("c:"); }};
+  SettingsStore settings{profiles, [] { return QStringLiteral("c:"); }};
   Form1 form{settings, ui, drives};
 
   Viewer() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/controls/command_button.h"
+#include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
 #include "platform/controls/dir_list_box.h"
 #include "platform/controls/drive_list_box.h"
@@ -44,7 +45,7 @@ class UiServices;
 class Form1 {
   // The collaborators come first: the controls are made with them.
   SettingsStore& settings_;
-  [[maybe_unused]] platform::UiServices& ui_;
+  platform::UiServices& ui_;
   platform::Drives& drives_;
 
  public:
@@ -72,6 +73,7 @@ class Form1 {
   void Form_OLEDragDrop(const QStringList& hostFiles);
 
   // Shared routines.
+  void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
   void ApplyWindowPos();
   void SaveWindowPos();
   void RefreshLists();
@@ -106,6 +108,7 @@ class Form1 {
   platform::CommandButton Command6{Form.client()};  // "Md"
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
+  platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
   platform::PictureBox Picture1{Form.client()};  // the picture shown
   platform::TextBox Text1{Form.client()};        // the text file shown
   platform::TextBox Text2{Form.client()};        // the working text

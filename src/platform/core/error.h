@@ -9,6 +9,7 @@ namespace platform {
 enum ErrorNumber : int {
   kErrFileNotFound = 53,
   kErrFileAlreadyExists = 58,
+  kErrDiskFull = 61,
   kErrDeviceUnavailable = 68,
   kErrPermissionDenied = 70,
   kErrDiskNotReady = 71,

@@ -1,6 +1,7 @@
 #include "platform/controls/media_control.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -41,7 +42,7 @@ MediaControl::MediaControl(QWidget* parent)
     const QString command = QString::fromLatin1(b.name);
     button->setObjectName(command);
     button->setToolTip(command);
-    button->setIcon(widget()->style()->standardIcon(b.icon));
+    button->setIcon(QIcon(widget()->style()->standardPixmap(b.icon)));  // no icon theme search at start
     button->setFixedWidth(kButtonPixels);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(button, &QToolButton::clicked, this, [this, command] { SetCommand(command); });

@@ -31,8 +31,10 @@ void NameListModel::SetNames(QStringList names) {
 
 void NameListModel::SetFolders(QStringList names, int openRows) {
   if (open_.isNull()) {
-    open_ = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    closed_ = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // The style's own pixmaps: its icons would search the desktop's icon
+    // theme first, which costs the start more than the whole directory list.
+    open_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirOpenIcon));
+    closed_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirClosedIcon));
   }
   beginResetModel();
   names_ = std::move(names);

@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QMenu>
 #include <memory>
 
 namespace {
@@ -63,4 +64,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
   QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
                    [this](const QStringList& hostFiles) { Form_OLEDragDrop(hostFiles); });
+  for (platform::TextBox* pane : {&Text1, &Text2})
+    QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
+                     [this](QMenu* menu) { TextPane_ContextMenu(menu); });
 }

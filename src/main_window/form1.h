@@ -17,6 +17,7 @@
 #include "platform/controls/timer.h"
 #include "platform/text/text_codec.h"
 
+class QMenu;
 class SettingsStore;
 namespace platform {
 class Drives;
@@ -31,7 +32,8 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the selected file, the line cut of Text2
+//   viewer.cpp         showing the selected file, its text encoding chosen
+//                      by hand, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
@@ -71,6 +73,7 @@ class Form1 {
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
+  void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -79,6 +82,8 @@ class Form1 {
   void RefreshLists();
   void UpdateCurrentFile();
   void ShowFile();
+  void ShowText(const QString& hostPath);
+  void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
   void ShowPanes();
   void ArrangePanes();
   void UpdateEditButtons();
@@ -142,6 +147,11 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The encoding chosen by hand (an iconv name) for the text file
+  // ChosenTextFile; it holds while that file stays CurrentFile. Empty while
+  // the encoding is detected.
+  QByteArray ChosenTextEncoding;
+  QString ChosenTextFile;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

@@ -70,7 +70,8 @@ mode_t NewFileMode() {
 
 QString TemporaryFilePrefix(const QString& name) { return QStringLiteral(".%1.quorvin-").arg(name); }
 
-void WriteFileWhole(const QString& hostPath, const QByteArray& bytes) {
+void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
+                    const std::function<void(const QString& target)>& beforeReplace) {
   const QString target = TargetOf(hostPath);
   const QFileInfo targetInfo(target);
   struct stat old {};
@@ -89,6 +90,14 @@ void WriteFileWhole(const QString& hostPath, const QByteArray& bytes) {
   if (!err && !WriteAll(fd, bytes)) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
+  if (!err && beforeReplace) {
+    try {
+      beforeReplace(target);
+    } catch (...) {
+      ::unlink(temp.constData());
+      throw;
+    }
+  }
   if (!err && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) err = errno;
   if (err) {
     ::unlink(temp.constData());

@@ -73,4 +73,26 @@ TEST(CheckedWrite, RefusesWhatCannotBeWritten) {
   EXPECT_TRUE(QFileInfo(box.path("d/folder")).isDir());
 }
 
+TEST(CheckedWrite, TheHookRunsOnlyOnceTheNewFileIsCompleteAndCanStopTheReplace) {
+  Sandbox box;
+  const QString path = box.write("d/a.txt", "old");
+  {
+    FileSizeLimit limit(2);
+    bool ran = false;
+    EXPECT_THROW(WriteFileWhole(path, "too long", [&](const QString&) { ran = true; }), Error);
+    EXPECT_FALSE(ran) << "a write that failed must not touch the old file";
+  }
+  EXPECT_THROW(WriteFileWhole(path, "new", [](const QString&) { throw Error(70, "no"); }), Error);
+  EXPECT_EQ(box.read("d/a.txt"), "old");
+  QString seen;
+  WriteFileWhole(path, "new", [&](const QString& target) {
+    seen = target;
+    QFile::rename(target, box.path("d/kept.txt"));
+  });
+  EXPECT_EQ(seen, QFileInfo(path).canonicalFilePath());
+  EXPECT_EQ(box.read("d/kept.txt"), "old");
+  EXPECT_EQ(box.read("d/a.txt"), "new");
+  EXPECT_EQ(Entries(box, "d"), (QStringList{"a.txt", "kept.txt"}));
+}
+
 }  // namespace

@@ -64,6 +64,16 @@ void Form1::ConnectEvents() {
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
   QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
                    [this](const QStringList& hostFiles) { Form_OLEDragDrop(hostFiles); });
+  Wire(*this, Command11, &platform::CommandButton::Click, &Form1::Command11_Click);
+  Wire(*this, Command12, &platform::CommandButton::Click, &Form1::Command12_Click);
+  Wire(*this, Command13, &platform::CommandButton::Click, &Form1::Command13_Click);
+  Wire(*this, Command14, &platform::CommandButton::Click, &Form1::Command14_Click);
+  Wire(*this, Command15, &platform::CommandButton::Click, &Form1::Command15_Click);
+  Wire(*this, Command16, &platform::CommandButton::Click, &Form1::Command16_Click);
+  Wire(*this, CBCopy_idm, &platform::MenuItem::Click, &Form1::CBCopy_idm_Click);
+  Wire(*this, Dmfile_idm, &platform::MenuItem::Click, &Form1::Dmfile_idm_Click);
+  Wire(*this, File1, &platform::FileListBox::DblClick, &Form1::File1_DblClick);
+  Wire(*this, Exted_idm, &platform::MenuItem::Click, &Form1::Exted_idm_Click);
   for (platform::TextBox* pane : {&Text1, &Text2})
     QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
                      [this](QMenu* menu) { TextPane_ContextMenu(menu); });

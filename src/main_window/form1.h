@@ -40,6 +40,12 @@ class UiServices;
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
 //   drop_file.cpp      a file dropped onto the window from another program
+// and in src/file_ops/:
+//   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
+//   save_text.cpp      "Sv": the second text pane to a file
+//   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
+//   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
+//   launch.cpp         starting a file's program, and the editor
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -73,6 +79,16 @@ class Form1 {
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void CBCopy_idm_Click();
+  void Dmfile_idm_Click();
+  void File1_DblClick();
+  void Exted_idm_Click();
   void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
 
   // Shared routines.
@@ -147,6 +163,9 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The bytes that text file was shown from: "Sv" writes them back where they
+  // hold exactly the text saved, so a round trip changes no byte.
+  QByteArray ShownTextBytes;
   // The encoding chosen by hand (an iconv name) for the text file
   // ChosenTextFile; it holds while that file stays CurrentFile. Empty while
   // the encoding is detected.

@@ -99,6 +99,7 @@ void Form1::ShowText(const QString& hostPath) {
                                               : platform::DecodeText(bytes, ChosenTextEncoding);
     text = decoded.text;
     ShownTextEncoding = decoded.encoding;
+    ShownTextBytes = bytes;
   });
   Text1.SetText(text);
 }

@@ -132,7 +132,7 @@ TEST_F(ProfileEncoding, Utf16FilesAreReadAndWrittenBackInUtf16) {
 
 TEST_F(ProfileEncoding, BrokenUtf16IsNeverWritten) {
   const QByteArray broken =
-      QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0", 18) + "\x00\xD8" + "1";  // lone surrogate, odd end
+      QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0", 16) + "\x00\xD8" + "1";  // lone surrogate, odd end
   put(broken);
   EXPECT_EQ(get("A", "k"), "-");
   EXPECT_EQ(set("A", "k", "2"), 0);

@@ -101,9 +101,11 @@ double BaselineSeconds(const QString& host) {
 
 // Times one user action per iteration, with the event loop run before it as
 // between two actions of the user; then undoes it, untimed. Reports the
-// action's time as a ratio to a readdir-and-sort of host.
+// action's time as a ratio to a readdir-and-sort of host, beside its goal
+// where it has one (scripts/bench.sh shows the pair). The goals are set for
+// the 100,000-file folder, where the listing outweighs the rest of the step.
 template <typename Action, typename Undo>
-void TimeActions(benchmark::State& state, const QString& host, Action action, Undo undo) {
+void TimeActions(benchmark::State& state, const QString& host, double goal, Action action, Undo undo) {
   double seconds = 0;
   for (auto _ : state) {
     QCoreApplication::processEvents();
@@ -114,9 +116,12 @@ void TimeActions(benchmark::State& state, const QString& host, Action action, Un
     seconds += took;
     undo();
   }
-  state.counters["x_readdir_sort"] =
-      seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host);
+  state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host);
+  if (goal > 0) state.counters["goal"] = goal;
+  state.SetLabel("vs readdir + sort");
 }
+
+double ListingGoal(int files) { return files >= 100000 ? 2.5 : 0; }
 
 void BM_ReaddirAndSort(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -148,7 +153,7 @@ void BM_RefreshLists(benchmark::State& state) {
   Program program;
   program.form.Dir1.SetPath(folder);
   TimeActions(
-      state, Drive::Get().Host(n), [&] { program.form.RefreshLists(); }, [] {});
+      state, Drive::Get().Host(n), ListingGoal(n), [&] { program.form.RefreshLists(); }, [] {});
   state.counters["files_listed"] = program.form.File1.ListCount();
 }
 
@@ -160,10 +165,11 @@ void BM_FileListRefresh(benchmark::State& state) {
   platform::FileListBox list(drives, &window);
   list.SetPath(folder);
   TimeActions(
-      state, Drive::Get().Host(n), [&] { list.Refresh(); }, [] {});
+      state, Drive::Get().Host(n), ListingGoal(n), [&] { list.Refresh(); }, [] {});
 }
 
 // The user chooses drive d:, whose directory is the folder, coming from c:.
+// Its goal is a time (250 ms for 100,000 files), not a ratio.
 void BM_DriveSwitch(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Drive::Get().Folder(n);
@@ -171,7 +177,7 @@ void BM_DriveSwitch(benchmark::State& state) {
   Program program;
   int listed = 0;
   TimeActions(
-      state, Drive::Get().Host(n),
+      state, Drive::Get().Host(n), 0,
       [&] {
         program.form.Drive1.SetDrive(QStringLiteral("d:"));
         listed = program.form.File1.ListCount();

@@ -64,6 +64,11 @@ void Form1::ConnectEvents() {
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
   QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
                    [this](const QStringList& hostFiles) { Form_OLEDragDrop(hostFiles); });
+  Wire(*this, Command2, &platform::CommandButton::Click, &Form1::Command2_Click);
+  Wire(*this, Command3, &platform::CommandButton::Click, &Form1::Command3_Click);
+  Wire(*this, Command4, &platform::CommandButton::Click, &Form1::Command4_Click);
+  Wire(*this, Command5, &platform::CommandButton::Click, &Form1::Command5_Click);
+  Wire(*this, Command6, &platform::CommandButton::Click, &Form1::Command6_Click);
   Wire(*this, Command11, &platform::CommandButton::Click, &Form1::Command11_Click);
   Wire(*this, Command12, &platform::CommandButton::Click, &Form1::Command12_Click);
   Wire(*this, Command13, &platform::CommandButton::Click, &Form1::Command13_Click);
@@ -77,4 +82,7 @@ void Form1::ConnectEvents() {
   for (platform::TextBox* pane : {&Text1, &Text2})
     QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
                      [this](QMenu* menu) { TextPane_ContextMenu(menu); });
+  WireArray(*this, Command1, &Form1::Command1_Click);
+  Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
+  Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
@@ -40,12 +42,16 @@ class UiServices;
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
 //   drop_file.cpp      a file dropped onto the window from another program
+//   shortcuts.cpp      the directory shortcuts Command1
+//   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
 // and in src/file_ops/:
 //   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
 //   save_text.cpp      "Sv": the second text pane to a file
 //   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
 //   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
 //   launch.cpp         starting a file's program, and the editor
+//   file_commands*.cpp "Cp", "Del", "Rn", "Rd", "Md": copy, delete and rename
+//                      files, rename, remove and make directories
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -79,6 +85,11 @@ class Form1 {
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
   void Command11_Click();
   void Command12_Click();
   void Command13_Click();
@@ -90,6 +101,9 @@ class Form1 {
   void File1_DblClick();
   void Exted_idm_Click();
   void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
+  void Command1_Click(int Index);
+  void Setting_idm_Click();
+  void About_idm_Click();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -105,6 +119,7 @@ class Form1 {
   void UpdateEditButtons();
   void UpdateAutoControls();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
+  Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
   platform::FormWindow Form;
 
@@ -130,11 +145,11 @@ class Form1 {
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
   platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
-  platform::PictureBox Picture1{Form.client()};  // the picture shown
-  platform::TextBox Text1{Form.client()};        // the text file shown
-  platform::TextBox Text2{Form.client()};        // the working text
-  platform::PictureBox Picture2{Form.client()};  // the ruler strip
-  platform::Label Label1{Picture2.widget()};     // the column ruler
+  platform::PictureBox Picture1{Form.client()};    // the picture shown
+  platform::TextBox Text1{Form.client()};          // the text file shown
+  platform::TextBox Text2{Form.client()};          // the working text
+  platform::PictureBox Picture2{Form.client()};    // the ruler strip
+  platform::Label Label1{Picture2.widget()};       // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -191,5 +206,12 @@ class Form1 {
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
 
-  bool fallingBack_ = false;  // a fallback to StartDrive is under way
+  // Shared steps of the file commands (file_ops/file_commands.cpp).
+  void ShowNameInput(const QString& caption, const QString& proposed);
+  void GoToDirectory(const QString& dosDir);
+  void ShowDirectoryAfterChange(const QString& dosDir);
+  void FileCommandFailed(const QString& message);
+
+  bool fallingBack_ = false;               // a fallback to StartDrive is under way
+  std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
 };

@@ -102,5 +102,6 @@ void Form1::RunExitSequence() {
   MMControl1.SetCommand(QStringLiteral("Close"));
   if (settings_.AutoImageSize == 0 || settings_.ViewKind != 1) SaveWindowPos();
   SaveSettings();
+  if (settingsDialog_) settingsDialog_->Unload();
   Form.EndProgram();
 }

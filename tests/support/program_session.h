@@ -82,12 +82,15 @@ class ProgramUnderTest : public ::testing::Test {
     form = &session_->form;
     return *form;
   }
+  platform::Drives& drives() { return *drives_; }  // after Start()
 
   DriveMap map;
   RecordingUi ui;
   platform::ProfileFiles profiles{map.windowsDir()};
   SettingsStore* settings = nullptr;  // by Start()
   Form1* form = nullptr;              // by Start()
+
+  platform::Drives& drives() { return *drives_; }  // after Start()
 
  private:
   std::optional<platform::Drives> drives_;

@@ -7,20 +7,20 @@ namespace platform {
 
 namespace {
 
-// Enter and keypad Enter press the focused button as Space does, as buttons
-// do on the classic desktop; Qt leaves them to a dialog's default button.
-// The press acts, not the release: an Enter that moves the focus onto a
-// button (a text box's key handler) must not press that button as well.
-class ClassicButton : public QPushButton {
+// Enter on the focused button clicks it, as Space does; no button is a
+// window's default button.
+class PushButton : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  explicit PushButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || event->modifiers() & ~Qt::KeypadModifier) return QPushButton::keyPressEvent(event);
-    event->accept();
-    if (!event->isAutoRepeat()) click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
   }
 };
 
@@ -29,8 +29,7 @@ QPushButton* Button(QWidget* widget) { return static_cast<QPushButton*>(widget);
 }  // namespace
 
 CommandButton::CommandButton(QWidget* container, int index)
-    : Control(new ClassicButton(container)), index_(index) {
-  Button(widget())->setAutoDefault(false);
+    : Control(new PushButton(container)), index_(index) {
   connect(Button(widget()), &QPushButton::clicked, this, &CommandButton::Click);
 }
 

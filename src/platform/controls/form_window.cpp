@@ -4,10 +4,12 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPalette>
 #include <QScreen>
@@ -75,14 +77,21 @@ QStringList LocalFiles(const QMimeData* data) {
   for (const QUrl& url : data->urls())
     if (url.isLocalFile()) files.append(url.toLocalFile());
   return files;
-}
+  // The height of the window's menu bar; 0 without one (none is made here).
+  int MenuHeight(const QMainWindow& window) {
+    const QWidget* bar = window.menuWidget();
+    return !bar || bar->isHidden() ? 0 : std::max(0, bar->heightForWidth(window.width()));
+  }
 
 }  // namespace
 
 // The Qt window: it reports what the user does to it back to its control.
 class FormWindow::Window : public QMainWindow {
  public:
-  explicit Window(FormWindow& control) : control_(control) { setCentralWidget(new QWidget(this)); }
+  Window(FormWindow& control, QWidget* owner, Qt::WindowFlags flags)
+      : QMainWindow(owner, flags), control_(control) {
+    setCentralWidget(new QWidget(this));
+  }
 
   bool applying = false;  // a change from code is under way; it announces itself
 
@@ -116,7 +125,18 @@ class FormWindow::Window : public QMainWindow {
   FormWindow& control_;
 };
 
-FormWindow::FormWindow() : window_(std::make_unique<Window>(*this)) {
+namespace {
+
+// A dialog's title bar holds its caption alone.
+Qt::WindowFlags FlagsOf(FormWindow::BorderStyle style) {
+  if (style == FormWindow::kSizable) return Qt::Window;
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(BorderStyle style, QWidget* owner)
+    : window_(std::make_unique<Window>(*this, owner, FlagsOf(style))), style_(style) {
   rememberPixels(window_->frameGeometry());
   // Dropped files are the window's wherever they land: the filter sees the
   // drag before a control under it (a text box) would take it as text.
@@ -143,10 +163,16 @@ QRect FormWindow::placement(const Twips& t) const {
 void FormWindow::applyGeometry(const Twips& t) {
   const QRect frame = placement(t);
   const QMargins m = FrameMargins(*window_);
+  QSize client(std::max(1, frame.width() - m.left() - m.right()),
+               std::max(1, frame.height() - m.top() - m.bottom()));
   window_->applying = true;
   window_->move(frame.topLeft());
-  window_->resize(std::max(1, frame.width() - m.left() - m.right()),
-                  std::max(1, frame.height() - m.top() - m.bottom()));
+  if (style_ == kFixedDouble) {
+    client = client.expandedTo(controlsExtent());
+    window_->setFixedSize(client);
+  } else {
+    window_->resize(client);
+  }
   window_->applying = false;
   remember(t, window_->frameGeometry());
   setMargins_ = m;
@@ -161,6 +187,14 @@ void FormWindow::followFrameMargins() {
   if (FrameMargins(*window_) == setMargins_) return;
   if (window_->size() != lastSetPixels().marginsRemoved(setMargins_).size()) return;
   applyGeometry(lastSet());
+}
+
+// The size of client area the controls on it need: their right and bottom edges.
+QSize FormWindow::controlsExtent() const {
+  QRect extent;
+  for (const QWidget* child : client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(client())) extent |= child->geometry();
+  return {std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1 + MenuHeight(*window_))};
 }
 
 void FormWindow::announceResize(bool always) {
@@ -198,9 +232,7 @@ int FormWindow::ScaleWidth() const { return PixelsToTwips(window_->width()); }
 int FormWindow::ScaleHeight() const {
   // Computed rather than read off the central widget, whose geometry is laid
   // out only while the window is shown.
-  const QMenuBar* bar = window_->menuBar();
-  const int menu = bar->isHidden() ? 0 : bar->heightForWidth(window_->width());
-  return PixelsToTwips(std::max(0, window_->height() - std::max(0, menu)));
+  return PixelsToTwips(std::max(0, window_->height() - MenuHeight(*window_)));
 }
 
 QString FormWindow::Caption() const { return window_->windowTitle(); }
@@ -229,6 +261,23 @@ void FormWindow::Show() {
   window_->show();
 }
 
+void FormWindow::ShowModal() {
+  if (closed_) return;
+  window_->setWindowModality(Qt::ApplicationModal);
+  if (style_ == kFixedDouble) applyGeometry(lastSet());  // the controls are in place now
+  window_->show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void FormWindow::Close() {
+  closed_ = true;
+  window_->hide();
+  if (modalLoop_) modalLoop_->exit();
+}
+
 void FormWindow::EndProgram() {
   ending_ = true;
   window_->hide();
@@ -240,6 +289,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
   const auto* target = qobject_cast<QWidget*>(watched);
   if (!target || target->window() != window_.get()) return false;
+  if (!isSignalConnected(QMetaMethod::fromSignal(&FormWindow::OLEDragDrop))) return false;  // a dialog
   auto* drag = static_cast<QDropEvent*>(event);
   const QStringList files = LocalFiles(drag->mimeData());
   if (files.isEmpty()) return false;
@@ -251,6 +301,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FormWindow::closing() {
   if (!ending_) emit Unload();
+  if (style_ == kSizable) return;
+  closed_ = true;
+  if (modalLoop_) modalLoop_->exit();
 }
 
 }  // namespace platform

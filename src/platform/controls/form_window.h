@@ -12,6 +12,7 @@
 #include "platform/controls/twips_geometry.h"
 
 class QColor;
+class QEventLoop;
 class QIcon;
 class QMenuBar;
 class QWidget;
@@ -44,13 +45,23 @@ class Control;
 //
 // OLEDragDrop is raised when the user drops files from another program (a
 // file manager) anywhere on the window, with their host paths; the controls
-// under the drop do not take them as text.
+// under the drop do not take them as text. A window whose OLEDragDrop nobody
+// handles takes no files.
+//
+// A dialog (kFixedDouble) has a title bar and nothing else: no system menu,
+// no close, minimize or maximize button, and a size the user cannot change.
+// It belongs to an owner window, stays above it and must be destroyed before
+// it. Where a window manager's frame leaves its client area too small for the
+// controls on it, the frame grows so that every control shows. ShowModal
+// shows it modally: the program's other windows take no input until Close
+// (or the user, where a window manager offers a way) closes it.
 class FormWindow : public QObject, public TwipsGeometry {
   Q_OBJECT
  public:
   enum State { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+  enum BorderStyle { kSizable = 2, kFixedDouble = 3 };
 
-  FormWindow();
+  explicit FormWindow(BorderStyle style = kSizable, QWidget* owner = nullptr);
   ~FormWindow() override;
 
   QWidget* widget() const;  // the top-level window
@@ -80,6 +91,12 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
+  // Returns once the window is closed; at once when it has been closed already.
+  void ShowModal();
+  // Unloads the window from code: hides it for good and ends ShowModal.
+  // Raises no Unload.
+  void Close();
+  bool IsClosed() const { return closed_; }
   void EndProgram();
   bool IsEnded() const { return ending_; }
 
@@ -98,6 +115,7 @@ class FormWindow : public QObject, public TwipsGeometry {
   QRect availableRoom() const;
   void announceResize(bool always);
   void followFrameMargins();
+  QSize controlsExtent() const;
   void closing();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -106,6 +124,9 @@ class FormWindow : public QObject, public TwipsGeometry {
   QMargins setMargins_;  // the frame margins known when they were applied
   QSize announced_;      // the client size Resize was last raised for
   int designWidth_ = 0, designHeight_ = 0;
+  BorderStyle style_;
+  QEventLoop* modalLoop_ = nullptr;  // while ShowModal runs
+  bool closed_ = false;
   bool ending_ = false;
 };
 

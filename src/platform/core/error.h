@@ -7,6 +7,7 @@ namespace platform {
 
 // Error numbers of the classic run time that the program's logic tests for.
 enum ErrorNumber : int {
+  kErrBadFileName = 52,
   kErrFileNotFound = 53,
   kErrFileAlreadyExists = 58,
   kErrDiskFull = 61,

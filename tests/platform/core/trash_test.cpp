@@ -1,7 +1,6 @@
 #include "platform/core/trash.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,12 +9,14 @@
 #include <QUrl>
 
 #include "platform/core/error.h"
+#include "support/file_system_fixtures.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using platform::MoveToTrash;
 using platform::TrashOutcome;
+using testing_support::MountedTmpfs;
 using testing_support::Sandbox;
 
 // Points the home trash into the sandbox, on the same file system as its files.
@@ -70,23 +71,6 @@ TEST_F(TrashTest, AMissingFileIsAnErrorAndNothingIsDeleted) {
     EXPECT_EQ(e.number(), platform::kErrFileNotFound);
   }
 }
-
-// A small file system of its own, so the file is not on the home trash's one.
-class MountedTmpfs {
- public:
-  explicit MountedTmpfs(const QString& dir) : dir_(dir) {
-    QDir().mkpath(dir);
-    mounted_ = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~MountedTmpfs() {
-    if (mounted_) ::umount2(QFile::encodeName(dir_).constData(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  QString dir_;
-  bool mounted_ = false;
-};
 
 TEST_F(TrashTest, AnotherFileSystemUsesItsTopDirectoryTrashOrElseDeletes) {
   MountedTmpfs fs(box.path("mnt"));

@@ -77,11 +77,13 @@ QStringList LocalFiles(const QMimeData* data) {
   for (const QUrl& url : data->urls())
     if (url.isLocalFile()) files.append(url.toLocalFile());
   return files;
-  // The height of the window's menu bar; 0 without one (none is made here).
-  int MenuHeight(const QMainWindow& window) {
-    const QWidget* bar = window.menuWidget();
-    return !bar || bar->isHidden() ? 0 : std::max(0, bar->heightForWidth(window.width()));
-  }
+}
+
+// The height of the window's menu bar; 0 without one (none is made here).
+int MenuHeight(const QMainWindow& window) {
+  const QWidget* bar = window.menuWidget();
+  return !bar || bar->isHidden() ? 0 : std::max(0, bar->heightForWidth(window.width()));
+}
 
 }  // namespace
 

@@ -90,7 +90,6 @@ class ProgramUnderTest : public ::testing::Test {
   SettingsStore* settings = nullptr;  // by Start()
   Form1* form = nullptr;              // by Start()
 
-
  private:
   std::optional<platform::Drives> drives_;
   std::optional<ProgramSession> session_;

@@ -142,4 +142,13 @@ TEST_F(ProfileEncoding, BrokenUtf16IsNeverWritten) {
   EXPECT_EQ(platform::ProfileDocument::Parse(broken).ToBytes().toStdString(), broken.toStdString());
 }
 
+// Found by fuzzing: a file whose text starts with U+FEFF after its mark.
+TEST_F(ProfileEncoding, Utf16TextStartingWithAZeroWidthNoBreakSpaceKeepsIt) {
+  for (const bool bigEndian : {false, true}) {
+    const QByteArray bytes = Utf16(QString(QChar(0xFEFF)) + "[A]\r\nk=1\r\n", bigEndian);
+    EXPECT_EQ(platform::ProfileDocument::Parse(bytes).ToBytes().toHex().toStdString(),
+              bytes.toHex().toStdString());
+  }
+}
+
 }  // namespace

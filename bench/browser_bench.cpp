@@ -1,5 +1,7 @@
-// RefreshLists, and the file list's Refresh alone, on directories of 1,000 to
-// 100,000 files, against a plain readdir-and-sort of the same directory.
+// RefreshLists, the file list's Refresh alone, and a drive switch onto the
+// folder, on directories of 1,000 to 100,000 files, against a plain
+// readdir-and-sort of the same directory. Each step is a user action of its
+// own: the event loop runs between steps, so every one reads the disk.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +69,10 @@ class Drive {
     return QStringLiteral("c:\\") + name;
   }
   QString Host(int n) const { return dir_.filePath(QStringLiteral("c/n%1").arg(n)); }
+  // Maps d: onto c:\nN, so that choosing d: shows that folder.
+  void MapD(int n) const {
+    QFile::link(Host(n), dir_.filePath(QStringLiteral("config/quorvin/dosdevices/d:")));
+  }
 
  private:
   QTemporaryDir dir_;
@@ -93,10 +100,31 @@ double BaselineSeconds(const QString& host) {
   return best;
 }
 
-void ReportRatio(benchmark::State& state, double seconds, const QString& host, double goal) {
-  bench::ReportGoal(state, seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host), goal,
-                    "readdir + sort");
+// Times one user action per iteration, with the event loop run before it as
+// between two actions of the user; then undoes it, untimed. Reports the
+// action's time as a ratio to a readdir-and-sort of host, beside its goal
+// where it has one (scripts/bench.sh shows the pair). The goals are set for
+// the 100,000-file folder, where the listing outweighs the rest of the step.
+template <typename Action, typename Undo>
+void TimeActions(benchmark::State& state, const QString& host, double goal, Action action, Undo undo) {
+  double seconds = 0;
+  for (auto _ : state) {
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(took);
+    seconds += took;
+    undo();
+  }
+  const double ratio = seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host);
+  if (goal > 0)
+    bench::ReportGoal(state, ratio, goal, "readdir + sort");
+  else
+    state.counters["ratio"] = ratio;
 }
+
+double ListingGoal(int files) { return files >= 100000 ? 2.5 : 0; }
 
 void BM_ReaddirAndSort(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -104,25 +132,32 @@ void BM_ReaddirAndSort(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReaddirAndSort(Drive::Get().Host(n)));
 }
 
+// The program loaded on c:\, as at start-up.
+struct Program {
+  Program()
+      : windowsDir(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin")),
+        profiles(windowsDir),
+        drives(windowsDir),
+        settings(profiles, [this] { return drives.ProgramDirectory(); }),
+        form(settings, ui, drives) {
+    form.Form_Load();
+  }
+  QuietUi ui;
+  QString windowsDir;
+  platform::ProfileFiles profiles;
+  platform::Drives drives;
+  SettingsStore settings;
+  Form1 form;
+};
+
 void BM_RefreshLists(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const QString folder = Drive::Get().Folder(n);
-  QuietUi ui;
-  const QString windowsDir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin");
-  platform::ProfileFiles profiles(windowsDir);
-  platform::Drives drives(windowsDir);
-  SettingsStore settings(profiles, [&] { return drives.ProgramDirectory(); });
-  Form1 form(settings, ui, drives);
-  form.Form_Load();
-  form.Dir1.SetPath(folder);
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    form.RefreshLists();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["files_listed"] = form.File1.ListCount();
-  ReportRatio(state, seconds, Drive::Get().Host(n), 3.0);
+  Program program;
+  program.form.Dir1.SetPath(folder);
+  TimeActions(
+      state, Drive::Get().Host(n), n >= 100000 ? 3.0 : 0, [&] { program.form.RefreshLists(); }, [] {});
+  state.counters["files_listed"] = program.form.File1.ListCount();
 }
 
 void BM_FileListRefresh(benchmark::State& state) {
@@ -132,18 +167,45 @@ void BM_FileListRefresh(benchmark::State& state) {
   QWidget window;
   platform::FileListBox list(drives, &window);
   list.SetPath(folder);
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    list.Refresh();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  ReportRatio(state, seconds, Drive::Get().Host(n), 2.5);
+  TimeActions(
+      state, Drive::Get().Host(n), ListingGoal(n), [&] { list.Refresh(); }, [] {});
+}
+
+// The user chooses drive d:, whose directory is the folder, coming from c:.
+// Its goal is a time (250 ms for 100,000 files), not a ratio.
+void BM_DriveSwitch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Drive::Get().Folder(n);
+  Drive::Get().MapD(n);
+  Program program;
+  int listed = 0;
+  TimeActions(
+      state, Drive::Get().Host(n), 0,
+      [&] {
+        program.form.Drive1.SetDrive(QStringLiteral("d:"));
+        listed = program.form.File1.ListCount();
+      },
+      [&] {
+        QCoreApplication::processEvents();
+        program.form.Drive1.SetDrive(QStringLiteral("c:"));
+      });
+  state.counters["files_listed"] = listed;
 }
 
 BENCHMARK(BM_ReaddirAndSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileListRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshLists)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileListRefresh)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshLists)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriveSwitch)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

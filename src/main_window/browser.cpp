@@ -24,12 +24,10 @@ void Reread(const std::function<void()>& refresh) {
 
 }  // namespace
 
+// A drive that is not ready falls back to the start drive; a ready one whose
+// directory has gone shows the nearest folder above it.
 void Form1::Drive1_Change() {
-  try {
-    Dir1.SetPath(Drive1.Drive());
-  } catch (const platform::Error&) {
-    FallBackToStartDrive();
-  }
+  if (!ShowDrivesDirectory()) FallBackToStartDrive();
 }
 
 // Back to the start drive, silently. Only once at a time: when the start drive

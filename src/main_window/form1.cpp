@@ -62,6 +62,8 @@ void Form1::ConnectEvents() {
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
+  QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
+                   [this](const QStringList& hostFiles) { Form_OLEDragDrop(hostFiles); });
   Wire(*this, Command2, &platform::CommandButton::Click, &Form1::Command2_Click);
   Wire(*this, Command3, &platform::CommandButton::Click, &Form1::Command3_Click);
   Wire(*this, Command4, &platform::CommandButton::Click, &Form1::Command4_Click);

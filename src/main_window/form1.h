@@ -41,6 +41,7 @@ class UiServices;
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   drop_file.cpp      a file dropped onto the window from another program
 //   shortcuts.cpp      the directory shortcuts Command1
 //   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
 // and in src/file_ops/:
@@ -83,6 +84,7 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Form_OLEDragDrop(const QStringList& hostFiles);
   void Command2_Click();
   void Command3_Click();
   void Command4_Click();

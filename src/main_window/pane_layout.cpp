@@ -33,10 +33,13 @@ void Form1::ArrangePanes() {
   if (Form.WindowState() == platform::FormWindow::kNormal) {
     if (settings_.ViewKind == 1 && settings_.AutoImageSize != 0 && SizeSettled == 0) {
       // Settled first: the resizes below raise ArrangePanes again, which must not fit twice.
+      // The window grows no further than its screen's room; a larger picture
+      // is shown cut.
       SizeSettled = 1;
-      Form.SetWidth(Picture1.Width() + kFitExtraWidth);
-      Form.SetHeight(Picture1.Height() < settings_.RectS.Height ? settings_.RectS.Height
-                                                                : Picture1.Height() + kFitExtraHeight);
+      const int height = Picture1.Height() < settings_.RectS.Height ? settings_.RectS.Height
+                                                                    : Picture1.Height() + kFitExtraHeight;
+      Form.SetWidth(std::min(Picture1.Width() + kFitExtraWidth, Form.AvailableWidth()));
+      Form.SetHeight(std::min(height, Form.AvailableHeight()));
     } else if (settings_.ViewKind != 1 && SizeSettled == 0) {
       ApplyWindowPos();
       SizeSettled = 1;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <QTest>
 
 #include "support/program_session.h"
 
@@ -88,6 +93,74 @@ TEST_F(BrowserTest, ADriveChosenAgainReturnsToItsDirectory) {
   f.Drive1.SetDrive("e:");
   EXPECT_EQ(f.Dir1.Path(), "e:\\music");
   ExpectCurrent("e:\\music", "song.mid", "e:\\music\\song.mid", "mid");
+}
+
+// A ready drive whose remembered directory has gone shows the nearest folder
+// above it, every time, and remembers that one.
+TEST_F(BrowserTest, ADriveWhoseDirectoryWentShowsTheNearestFolderAbove) {
+  map.box().write("e/music/old/tune.mid", "x");
+  Form1& f = Start();
+  f.Drive1.SetDrive("e:");
+  f.Dir1.SetPath("e:\\music\\old");
+  f.Drive1.SetDrive("c:");
+  QDir(map.host("e/music/old")).removeRecursively();
+  for (int again = 0; again < 2; ++again) {
+    f.Drive1.SetDrive("e:");
+    EXPECT_TRUE(f.Drive1.Drive().startsWith("e:")) << again;
+    EXPECT_EQ(f.Dir1.Path(), "e:\\music") << again;
+    ExpectCurrent("e:\\music", "song.mid", "e:\\music\\song.mid", "mid");
+    f.Drive1.SetDrive("c:");
+  }
+  EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// Counts the reads of a directory's entries: each opens the directory itself.
+// Closes are watched too, so that two reads in a row do not merge into one
+// event.
+class DirectoryReads {
+ public:
+  explicit DirectoryReads(const QString& dir) : fd_(inotify_init1(IN_NONBLOCK)) {
+    inotify_add_watch(fd_, QFile::encodeName(dir).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+  }
+  ~DirectoryReads() { close(fd_); }
+  DirectoryReads(const DirectoryReads&) = delete;
+  DirectoryReads& operator=(const DirectoryReads&) = delete;
+
+  int Take() {
+    int reads = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((e->mask & IN_OPEN) && (e->mask & IN_ISDIR) && e->len == 0) ++reads;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return reads;
+  }
+
+ private:
+  int fd_;
+};
+
+// The lists that follow each other share one read of the folder they show.
+TEST_F(BrowserTest, TheStartAndADriveSwitchReadTheFolderOnce) {
+  QTest::qSleep(60);  // the folders settle: one changed just now is read each time
+  DirectoryReads doc(map.host("c/doc"));
+  DirectoryReads e(map.host("e"));
+  Form1& f = Start();
+  EXPECT_EQ(doc.Take(), 1) << "start";
+  QCoreApplication::processEvents();  // the user acts in a later turn
+  f.Drive1.SetDrive("e:");
+  ASSERT_EQ(f.Dir1.Path(), "e:\\");
+  EXPECT_EQ(e.Take(), 1) << "drive switch";
+  QCoreApplication::processEvents();
+  f.RefreshLists();
+  EXPECT_EQ(e.Take(), 1) << "re-read in a later turn";
+  map.box().write("e/new.txt", "x");
+  f.RefreshLists();
+  EXPECT_GE(e.Take(), 1) << "a change is read at once";
+  EXPECT_TRUE(Files().contains("new.txt"));
 }
 
 TEST_F(BrowserTest, OpeningADirectoryMovesTheFileListAndSelectsItsFirstFile) {

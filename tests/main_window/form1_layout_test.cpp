@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -9,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QToolButton>
+#include <optional>
+#include <utility>
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
@@ -158,6 +162,77 @@ TEST(Form1Layout, TheWindowShowsTheProgramIcon) {
       run.form.Form.widget()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
       icon.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(run.form.Form.Caption(), QStringLiteral("Quorvin!!"));
+}
+
+}  // namespace
+
+namespace {
+
+// The program shown and made the active window, as the desktop starts it, in
+// c:\start of a drive map that holds a.txt and b.txt there.
+class ShownWindow : public ::testing::Test {
+ protected:
+  ShownWindow() {
+    map.box().write("c/start/a.txt", "a");
+    map.box().write("c/start/b.txt", "b");
+    QDir::setCurrent(map.host("c/start"));
+    drives.emplace(map.windowsDir());
+    run.emplace(profiles, ui, *drives);
+    QApplication::setActiveWindow(run->form.Form.widget());
+    if (!QTest::qWaitForWindowActive(run->form.Form.widget())) ADD_FAILURE() << "window not active";
+  }
+
+  testing_support::DriveMap map;
+  testing_support::RecordingUi ui;
+  platform::ProfileFiles profiles{map.windowsDir()};
+  std::optional<platform::Drives> drives;
+  std::optional<ProgramSession> run;
+};
+
+// Right after start the arrow keys walk the files, and Space saves nothing.
+TEST_F(ShownWindow, TheFocusStartsOnTheFileList) {
+  EXPECT_EQ(QApplication::focusWidget(), run->form.File1.widget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(QFile::exists(map.windowsDir() + "/Quorvin.INI")) << "Space went to a button";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTRY_COMPARE(run->settings.CurrentName, QStringLiteral("b.txt"));
+}
+
+// The transport buttons lie left of the viewing area, each wide enough to be
+// pressed, in every size mode.
+TEST_F(ShownWindow, TheMediaButtonsLieLeftOfTheViewingArea) {
+  Form1& f = run->form;
+  const QList<QToolButton*> buttons = f.MMControl1.widget()->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 4);
+  for (const int mode : {0, 1, 2}) {
+    f.Command8_Click(mode);
+    QTest::qWait(0);
+    ASSERT_TRUE(f.Text1.widget()->isVisible());
+    const QRect viewing = f.Text1.widget()->geometry();
+    for (const QToolButton* b : buttons) {
+      const QRect r(b->mapTo(f.Form.client(), QPoint(0, 0)), b->size());
+      EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+      EXPECT_GE(r.width(), 20) << b->objectName().toStdString();
+      EXPECT_LE(r.right(), viewing.left() - 1) << b->objectName().toStdString() << " in mode " << mode;
+    }
+  }
+}
+
+// Enter and keypad Enter press the focused button, as Space does.
+TEST_F(ShownWindow, EnterPressesTheFocusedButton) {
+  Form1& f = run->form;
+  const QString ini = map.windowsDir() + "/Quorvin.INI";
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    QFile::remove(ini);
+    f.Command9.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    EXPECT_TRUE(QFile::exists(ini)) << "Sv by key " << key;
+    f.Command8[0].SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    EXPECT_EQ(run->settings.SizeMode, 0) << "L by key " << key;
+    f.Command8_Click(1);
+  }
 }
 
 }  // namespace

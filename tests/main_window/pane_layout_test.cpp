@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 
+#include "platform/metafile/wmf_builder.h"
 #include "support/program_session.h"
 
 namespace {
@@ -55,6 +59,37 @@ TEST_F(PaneLayout, APictureFitsTheWindowOncePerSelection) {
 
   run.Show(files.box.write("a.txt", "text"));  // a text puts it back on the mode's rectangle
   EXPECT_EQ(SizeOf(), std::make_pair(int{kDefaultM.Width}, int{kDefaultM.Height}));
+}
+
+// The resident memory of this process in MB.
+long ResidentMb() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * 4096 / (1024 * 1024) : -1;
+}
+
+// A placeable metafile of -32768..32767 at 10 units an inch is 629136 pixels
+// square: the window grows to its screen's available area and no further, and
+// the pane shows the picture cut at that size, drawing no more than is seen.
+TEST_F(PaneLayout, AHugePictureFitsTheWindowToItsScreenOnly) {
+  const QString wmf = files.box.write(
+      "huge.wmf", testing_support::WmfBuilder()
+                      .Placeable(-32768, -32768, 32767, 32767, 10)
+                      .Record(0x041B, {32767, 32767, -32768, -32768})  // Rectangle over the frame
+                      .bytes());
+  const long before = ResidentMb();
+  run.Show(wmf);
+  EXPECT_EQ(f.Picture1.Width(), 65535 * 144) << "shown at its size";
+  const QRect area = f.Form.widget()->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(f.Form.widget()->frameGeometry()))
+      << "window " << f.Form.Width() << " x " << f.Form.Height() << " twips";
+  const QImage shown = f.Form.widget()->grab().toImage();
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_LT(ResidentMb() - before, 200) << "MB for the picture";
+
+  run.Show(Bitmap(200, 133));  // a small picture fits exactly again
+  EXPECT_EQ(SizeOf(), std::make_pair(3000 + 2300, 4110));
 }
 
 TEST_F(PaneLayout, WithoutAutoImageSizeAPictureNeverResizesTheWindow) {

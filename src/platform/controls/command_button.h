@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// A push button. Click is raised by a mouse click and by Space or Enter while
-// it has the focus. An element of a control array carries its 0-based Index;
-// a lone button has Index -1.
+// A push button. Click is raised by a mouse click and by Space, Enter or
+// keypad Enter while it has the focus (Enter as it goes down). An element of
+// a control array carries its 0-based Index; a lone button has Index -1.
 class CommandButton : public Control {
   Q_OBJECT
  public:

@@ -7,7 +7,6 @@
 #include "platform/controls/name_list_model.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
-#include "platform/core/host_directory.h"
 
 namespace platform {
 namespace {
@@ -48,9 +47,7 @@ DirListBox::Listing DirListBox::Read(const QString& path) const {
   Listing listing;
   listing.chain.append(path.left(3));
   listing.chain.append(path.mid(3).split(kBackslash, Qt::SkipEmptyParts));
-  for (HostEntry& e : ReadHostDirectory(drives_.HostPath(path), EntryKinds::kDirectories))
-    listing.subdirs.append(std::move(e.name));
-  SortCaseBlind(listing.subdirs);
+  listing.subdirs = drives_.Listings().Read(drives_.HostPath(path)).directories;
   return listing;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/controls/file_list_box.h"
 
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +11,7 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
-#include "platform/core/host_directory.h"
+#include "platform/core/host_listing_cache.h"
 
 namespace platform {
 
@@ -33,6 +35,22 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
     if (index.row() == index_ && index_ == pressedOn_) userClick_.Post();
   });
   connect(view_, &QAbstractItemView::doubleClicked, this, [this] { userDblClick_.Post(); });
+  // A file dragged out goes to other programs as its URI and its host path.
+  view_->setDragEnabled(true);
+  view_->setDragDropMode(QAbstractItemView::DragOnly);
+  view_->setDefaultDropAction(Qt::CopyAction);
+  model_->SetDragData([this](const QString& name) -> QMimeData* {
+    const QString dos = path_.endsWith(QLatin1Char('\\')) ? path_ + name : path_ + QLatin1Char('\\') + name;
+    try {
+      const QString host = drives_.HostPath(dos);
+      auto* data = new QMimeData;
+      data->setUrls({QUrl::fromLocalFile(host)});
+      data->setText(host);
+      return data;
+    } catch (const Error&) {
+      return nullptr;  // the drive has gone: nothing to drag
+    }
+  });
 
   path_ = drives_.CurrentDirectory();
   try {
@@ -43,13 +61,16 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
 }
 
 void FileListBox::Load(const QString& path, const QString& pattern) {
-  std::vector<HostEntry> entries = ReadHostDirectory(drives_.HostPath(path), EntryKinds::kFiles);
+  // The listing comes sorted; the pattern keeps its order.
+  const QStringList files = drives_.Listings().Read(drives_.HostPath(path)).files;
   const FilePattern match(pattern);
   QStringList names;
-  names.reserve(static_cast<qsizetype>(entries.size()));
-  for (HostEntry& e : entries)
-    if (match.Matches(e.name)) names.append(std::move(e.name));
-  SortCaseBlind(names);
+  if (match.MatchesAll()) {
+    names = files;
+  } else {
+    for (const QString& name : files)
+      if (match.Matches(name)) names.append(name);
+  }
 
   index_ = -1;  // first, so that the view's reset is not taken for a user's choice
   userClick_.Cancel();

@@ -23,6 +23,8 @@ class NameListModel;
 // click on the entry already selected raises it too, as the classic list does. Setting Path
 // or Pattern, and Refresh, re-read the list and leave nothing selected without
 // raising Click. DblClick is raised when the user double-clicks an entry.
+// An entry dragged out offers its file as text/uri-list and its host path as
+// text.
 class FileListBox : public Control {
   Q_OBJECT
  public:

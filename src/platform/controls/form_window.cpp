@@ -2,13 +2,18 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QMimeData>
 #include <QPalette>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <limits>
 
@@ -63,6 +68,15 @@ QMargins FrameMargins(const QWidget& window) {
   const QRect client = window.geometry();
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
+}
+
+// The local files a drag carries, in its order; empty when it carries none.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  return files;
 }
 
 // The height of the window's menu bar; 0 without one (none is made here).
@@ -126,6 +140,10 @@ Qt::WindowFlags FlagsOf(FormWindow::BorderStyle style) {
 FormWindow::FormWindow(BorderStyle style, QWidget* owner)
     : window_(std::make_unique<Window>(*this, owner, FlagsOf(style))), style_(style) {
   rememberPixels(window_->frameGeometry());
+  // Dropped files are the window's wherever they land: the filter sees the
+  // drag before a control under it (a text box) would take it as text.
+  window_->setAcceptDrops(true);
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
 FormWindow::~FormWindow() = default;
@@ -200,6 +218,17 @@ int FormWindow::WindowState() const {
   return kNormal;
 }
 
+QRect FormWindow::availableRoom() const {
+  const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  const QPoint at = window_->frameGeometry().topLeft();
+  return area.contains(at) ? QRect(at, area.bottomRight()) : area;
+}
+
+int FormWindow::AvailableWidth() const { return PixelsToTwips(availableRoom().width()); }
+int FormWindow::AvailableHeight() const { return PixelsToTwips(availableRoom().height()); }
+
 int FormWindow::ScaleWidth() const { return PixelsToTwips(window_->width()); }
 
 int FormWindow::ScaleHeight() const {
@@ -225,10 +254,14 @@ void FormWindow::SetBackColor(const QColor& color) {
 }
 
 void FormWindow::SetTabOrder(const std::vector<Control*>& order) {
+  if (!order.empty()) firstTabStop_ = order.front()->widget();
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }
 
-void FormWindow::Show() { window_->show(); }
+void FormWindow::Show() {
+  if (firstTabStop_) firstTabStop_->setFocus(Qt::OtherFocusReason);  // taken once the window is active
+  window_->show();
+}
 
 void FormWindow::ShowModal() {
   if (closed_) return;
@@ -251,6 +284,21 @@ void FormWindow::EndProgram() {
   ending_ = true;
   window_->hide();
   emit Ended();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  const auto* target = qobject_cast<QWidget*>(watched);
+  if (!target || target->window() != window_.get()) return false;
+  if (!isSignalConnected(QMetaMethod::fromSignal(&FormWindow::OLEDragDrop))) return false;  // a dialog
+  auto* drag = static_cast<QDropEvent*>(event);
+  const QStringList files = LocalFiles(drag->mimeData());
+  if (files.isEmpty()) return false;
+  drag->setDropAction(Qt::CopyAction);
+  drag->accept();
+  if (type == QEvent::Drop && !ending_) emit OLEDragDrop(files);
+  return true;
 }
 
 void FormWindow::closing() {

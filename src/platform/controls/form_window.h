@@ -2,8 +2,10 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,11 @@ class Control;
 // and raises Ended for the owner of the event loop, who ends the program;
 // nothing else is raised after it, Unload included.
 //
+// OLEDragDrop is raised when the user drops files from another program (a
+// file manager) anywhere on the window, with their host paths; the controls
+// under the drop do not take them as text. A window whose OLEDragDrop nobody
+// handles takes no files.
+//
 // A dialog (kFixedDouble) has a title bar and nothing else: no system menu,
 // no close, minimize or maximize button, and a size the user cannot change.
 // It belongs to an owner window, stays above it and must be destroyed before
@@ -67,6 +74,11 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetDesignSize(int widthTwips, int heightTwips);
 
   int WindowState() const;
+  // The largest outer width and height, in twips, that keep the window inside
+  // the available area of its screen from where its frame stands (the whole
+  // area's when its top left lies outside that area).
+  int AvailableWidth() const;
+  int AvailableHeight() const;
   int ScaleWidth() const;
   int ScaleHeight() const;
 
@@ -75,6 +87,7 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetIcon(const QIcon& icon);
   void SetBackColor(const QColor& color);
   // The order in which Tab moves the focus through controls on the window.
+  // When the window is shown, the focus starts on the first of them.
   void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
@@ -90,6 +103,7 @@ class FormWindow : public QObject, public TwipsGeometry {
  signals:
   void Resize();
   void Unload();
+  void OLEDragDrop(const QStringList& hostFiles);
   void Ended();  // for the owner of the event loop, not for the logic
 
  private:
@@ -98,12 +112,15 @@ class FormWindow : public QObject, public TwipsGeometry {
   QRect geometryPixels() const override;
   void applyGeometry(const Twips& t) override;
   QRect placement(const Twips& t) const;
+  QRect availableRoom() const;
   void announceResize(bool always);
   void followFrameMargins();
   QSize controlsExtent() const;
   void closing();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<Window> window_;
+  QPointer<QWidget> firstTabStop_;
   QMargins setMargins_;  // the frame margins known when they were applied
   QSize announced_;      // the client size Resize was last raised for
   int designWidth_ = 0, designHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/controls/media_control.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -16,6 +17,11 @@ struct TransportButton {
   QStyle::StandardPixmap icon;
   const char* name;  // the button's object name, and the command it sends
 };
+
+// The classic control draws its nine buttons across its design width of 3540
+// twips, 26 pixels each; these four keep that width and stand at its left end,
+// so a control the viewing area partly covers still shows them all.
+constexpr int kButtonPixels = 26;
 
 constexpr TransportButton kTransportButtons[] = {
     {QStyle::SP_MediaSkipBackward, "Prev"},
@@ -36,8 +42,9 @@ MediaControl::MediaControl(QWidget* parent)
     const QString command = QString::fromLatin1(b.name);
     button->setObjectName(command);
     button->setToolTip(command);
-    button->setIcon(widget()->style()->standardIcon(b.icon));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setIcon(QIcon(widget()->style()->standardPixmap(b.icon)));  // no icon theme search at start
+    button->setFixedWidth(kButtonPixels);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(button, &QToolButton::clicked, this, [this, command] { SetCommand(command); });
     row->addWidget(button);
   }
@@ -46,6 +53,7 @@ MediaControl::MediaControl(QWidget* parent)
   // when clicked.
   for (int i = 1; i < row->count(); ++i) row->itemAt(i)->widget()->setFocusPolicy(Qt::ClickFocus);
   widget()->setFocusProxy(row->itemAt(0)->widget());
+  row->addStretch();
   connect(player_.get(), &MediaPlayer::finished, this, [this](bool ok) {
     if (!ok) canPlay_ = false;  // the player has closed the file
     emit Done(ok ? kNotifySuccessful : kNotifyFailure);

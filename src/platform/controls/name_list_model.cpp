@@ -31,8 +31,10 @@ void NameListModel::SetNames(QStringList names) {
 
 void NameListModel::SetFolders(QStringList names, int openRows) {
   if (open_.isNull()) {
-    open_ = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    closed_ = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // The style's own pixmaps: its icons would search the desktop's icon
+    // theme first, which costs the start more than the whole directory list.
+    open_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirOpenIcon));
+    closed_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirClosedIcon));
   }
   beginResetModel();
   names_ = std::move(names);
@@ -58,6 +60,25 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+void NameListModel::SetDragData(std::function<QMimeData*(const QString& name)> dragData) {
+  dragData_ = std::move(dragData);
+}
+
+Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  return dragData_ && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList NameListModel::mimeTypes() const {
+  return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+QMimeData* NameListModel::mimeData(const QModelIndexList& indexes) const {
+  if (!dragData_ || indexes.isEmpty() || !indexes.front().isValid()) return nullptr;
+  const int row = indexes.front().row();
+  return row < names_.size() ? dragData_(names_[row]) : nullptr;
 }
 
 int IndentDelegate::Indent(const QModelIndex& index) {

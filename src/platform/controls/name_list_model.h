@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <functional>
 
 namespace platform {
 
@@ -25,12 +26,19 @@ class NameListModel : public QAbstractListModel {
   void SetNames(QStringList names);
   void SetFolders(QStringList names, int openRows);
   const QStringList& Names() const { return names_; }
+  // Lets the rows be dragged to other programs, offering what dragData makes
+  // of a row's name.
+  void SetDragData(std::function<QMimeData*(const QString& name)> dragData);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
  private:
   QStringList names_;
+  std::function<QMimeData*(const QString&)> dragData_;
   int openRows_ = -1;  // -1: a file list, no folder icons
   QIcon open_, closed_;
 };

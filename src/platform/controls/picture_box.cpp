@@ -45,11 +45,13 @@ class PictureBoxWidget : public QWidget {
       return;
     }
     // Only the part of the box the picture covers, its last part-pixels
-    // included; the rest is background.
+    // included, and no further than can be seen: a picture larger than the
+    // window is shown cut, and its image is no larger than the window.
     const QSize twips = picture_.sizeTwips();
     const QSize covered((twips.width() + kTwipsPerPixel - 1) / kTwipsPerPixel,
                         (twips.height() + kTwipsPerPixel - 1) / kTwipsPerPixel);
-    const QSize shown = size().boundedTo(covered);
+    const QRect seen = InsideContainers();
+    const QSize shown = size().boundedTo(covered).boundedTo(QSize(seen.right() + 1, seen.bottom() + 1));
     const qreal scale = devicePixelRatioF();
     if (cache_.isNull() || cache_.devicePixelRatio() != scale || cache_.size() != shown * scale)
       cache_ = Draw(shown, scale);
@@ -61,6 +63,18 @@ class PictureBoxWidget : public QWidget {
   }
 
  private:
+  // The part of the box its containers leave to be seen, up to its window's
+  // edges, whether or not the window is shown.
+  QRect InsideContainers() const {
+    QRect inside = rect();
+    QPoint offset;
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+      offset += w->pos();
+      inside &= w->parentWidget()->rect().translated(-offset);
+    }
+    return inside;
+  }
+
   platform::Picture picture_;
   QImage cache_;
 };

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <map>
 
+#include "platform/core/host_listing_cache.h"
+
 namespace platform {
 
 // The drive letters the logic sees, mapped onto host directories.
@@ -72,6 +74,9 @@ class Drives {
   // match in case-blind order is taken); empty when there is none.
   QString FindNormalFile(const QString& dosPath) const;
 
+  // The listings the drive, directory and file lists read, shared by them.
+  HostListingCache& Listings() { return listings_; }
+
  private:
   struct Resolved {
     QString drive;
@@ -88,6 +93,7 @@ class Drives {
   std::map<QString, QString> roots_;            // "c:" -> host root
   std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
   QString currentDrive_;
+  HostListingCache listings_;
 };
 
 }  // namespace platform

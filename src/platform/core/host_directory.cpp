@@ -41,41 +41,106 @@ bool Kind(DIR* dir, const dirent* e, bool* isDirectory) {
   return S_ISDIR(st.st_mode) || S_ISREG(st.st_mode);
 }
 
-}  // namespace
-
-std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds) {
+// An open directory; no directory at all throws Error 76, one that may not be
+// read gives null.
+std::unique_ptr<DIR, DirCloser> OpenHostDirectory(const QString& hostDir) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(hostDir).constData()));
-  if (!dir) {
-    if (errno == EACCES) return {};
+  if (!dir && errno != EACCES)
     throw Error(kErrPathNotFound, QStringLiteral("cannot read directory %1").arg(hostDir));
-  }
-  std::vector<HostEntry> entries;
+  return dir;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// A name and its sort key: the name folded to lower case once, in UTF-8,
+// whose byte order is the order of the characters, so that sorting compares
+// bytes and folds nothing.
+struct Keyed {
+  std::string key;
+  QString name;
+};
+
+std::string FoldedKey(const QString& name, QByteArrayView ascii) {
+  if (ascii.isNull()) return name.toCaseFolded().toStdString();
+  std::string key(ascii.begin(), ascii.end());
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+Keyed KeyOf(QString name) {
+  const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+  std::string key = ascii ? FoldedKey(name, QByteArrayView(name.toLatin1())) : FoldedKey(name, {});
+  return {std::move(key), std::move(name)};
+}
+
+QStringList SortedNames(std::vector<Keyed>& keyed) {
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const int c = a.key.compare(b.key);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(keyed.size()));
+  for (Keyed& k : keyed) names.append(std::move(k.name));
+  return names;
+}
+
+// Calls take(name, isDirectory) for each entry the lists may show.
+template <typename Take>
+void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
   QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
-  while (const dirent* e = readdir(dir.get())) {
+  while (const dirent* e = readdir(dir)) {
     const char* raw = e->d_name;
     if (raw[0] == '.') continue;
     bool isDirectory = false;
-    if (!Kind(dir.get(), e, &isDirectory)) continue;
+    if (!Kind(dir, e, &isDirectory)) continue;
     if (kinds == EntryKinds::kDirectories && !isDirectory) continue;
     if (kinds == EntryKinds::kFiles && isDirectory) continue;
-    decode.resetState();
-    QString name = decode(QByteArrayView(raw));
-    if (decode.hasError() || name.contains(QLatin1Char('\\'))) continue;
-    entries.push_back({std::move(name), isDirectory});
+    const QByteArrayView bytes(raw);
+    const bool ascii = IsAscii(bytes);
+    QString name;
+    if (ascii) {
+      name = QString::fromLatin1(bytes);
+    } else {
+      decode.resetState();
+      name = decode(bytes);
+      if (decode.hasError()) continue;
+    }
+    if (name.contains(QLatin1Char('\\'))) continue;
+    take(std::move(name), isDirectory, ascii ? bytes : QByteArrayView());
   }
+}
+
+}  // namespace
+
+std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds) {
+  std::vector<HostEntry> entries;
+  const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
+  if (!dir) return entries;
+  ForEachShownEntry(dir.get(), kinds, [&](QString name, bool isDirectory, QByteArrayView) {
+    entries.push_back({std::move(name), isDirectory});
+  });
   return entries;
 }
 
+HostListing ReadHostListing(const QString& hostDir) {
+  const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
+  if (!dir) return {};
+  std::vector<Keyed> directories, files;
+  ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory, QByteArrayView ascii) {
+    std::string key = FoldedKey(name, ascii);
+    (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
+  });
+  return {SortedNames(directories), SortedNames(files)};
+}
+
 void SortCaseBlind(QStringList& names) {
-  std::vector<std::pair<QString, QString>> keyed;
-  keyed.reserve(names.size());
-  for (QString& name : names) {
-    QString key = name.toCaseFolded();
-    keyed.emplace_back(std::move(key), std::move(name));
-  }
-  std::sort(keyed.begin(), keyed.end());
-  names.clear();
-  for (auto& [key, name] : keyed) names.append(std::move(name));
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(names.size()));
+  for (QString& name : names) keyed.push_back(KeyOf(std::move(name)));
+  names = SortedNames(keyed);
 }
 
 }  // namespace platform

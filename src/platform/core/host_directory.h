@@ -22,6 +22,15 @@ enum class EntryKinds { kDirectories, kFiles, kBoth };
 // not exist (or is no directory) throws platform::Error 76.
 std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds);
 
+// The subdirectories and the files of a host directory from one read, each
+// sorted without regard to case; what ReadHostDirectory leaves out is left
+// out here too, and it fails the same way.
+struct HostListing {
+  QStringList directories;
+  QStringList files;
+};
+HostListing ReadHostListing(const QString& hostDir);
+
 // Sorts names without regard to case; names that differ only in case keep a
 // fixed order among themselves.
 void SortCaseBlind(QStringList& names);

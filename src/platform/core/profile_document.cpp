@@ -1,5 +1,6 @@
 #include "platform/core/profile_document.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "platform/core/strict_codec.h"
@@ -56,7 +57,9 @@ std::optional<QByteArray> Utf16AsUtf8(QByteArrayView bytes, bool bigEndian) {
 }
 
 QByteArray Utf8AsUtf16(const QByteArray& utf8, bool bigEndian) {
-  const QString text = QString::fromUtf8(utf8);
+  // A U+FEFF the file's text starts with is text: the decoder must not take it for a mark.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = decoder.decode(utf8);
   QByteArray out;
   out.reserve(2 * (text.size() + 1));
   const auto put = [&](char16_t c) {
@@ -77,6 +80,7 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
     std::optional<QByteArray> utf8 = Utf16AsUtf8(QByteArrayView(bytes).sliced(2), bigEndian);
     if (!utf8) {
       doc.editable_ = false;  // nothing in it can be read, and writing would garble it
+      doc.unreadable_ = std::move(bytes);
       return doc;
     }
     doc = Parse(std::move(*utf8));
@@ -247,6 +251,7 @@ void ProfileDocument::Apply(const QString& section, const QString& key, const QS
 }
 
 QByteArray ProfileDocument::ToBytes() const {
+  if (!editable_) return unreadable_;
   qsizetype size = 0;
   for (const Line& line : lines_) size += line.bytes.size() + line.end.size();
   QByteArray out;

@@ -54,6 +54,19 @@ TEST_F(FileListBoxTest, ListsMatchingVisibleFilesSortedWithoutRegardToCase) {
   }
 }
 
+// Letters beyond ASCII fold too and sort by their characters; names that
+// differ only in case keep a fixed order.
+TEST_F(FileListBoxTest, NamesBeyondAsciiSortWithoutRegardToCase) {
+  for (const char* name :
+       {"Zebra.txt", "éclair.txt", "Éa.txt", "apple.txt", "APPLE.txt", "日本.txt", "Ab.txt"})
+    map.box().write(QString("c/mixed/") + QString::fromUtf8(name), "x");
+  map.box().mkdir("c/mixed/Éb");
+  FileListBox list(*drives, &window);
+  list.SetPath("c:\\mixed");
+  EXPECT_EQ(Listed(list), QStringList({"Ab.txt", "APPLE.txt", "apple.txt", "Zebra.txt", "Éa.txt",
+                                       "éclair.txt", "日本.txt"}));
+}
+
 TEST_F(FileListBoxTest, SelectionFromCodeRaisesClickOnlyOnChange) {
   FileListBox list(*drives, &window);
   list.SetPath("c:\\doc");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/profile_document.h"
 #include "platform/core/strict_codec.h"
 #include "profile_test_support.h"
 
@@ -137,6 +138,17 @@ TEST_F(ProfileEncoding, BrokenUtf16IsNeverWritten) {
   EXPECT_EQ(get("A", "k"), "-");
   EXPECT_EQ(set("A", "k", "2"), 0);
   EXPECT_EQ(bytes(), broken.toStdString());
+  // Its document gives its bytes back as they are (found by fuzzing).
+  EXPECT_EQ(platform::ProfileDocument::Parse(broken).ToBytes().toStdString(), broken.toStdString());
+}
+
+// Found by fuzzing: a file whose text starts with U+FEFF after its mark.
+TEST_F(ProfileEncoding, Utf16TextStartingWithAZeroWidthNoBreakSpaceKeepsIt) {
+  for (const bool bigEndian : {false, true}) {
+    const QByteArray bytes = Utf16(QString(QChar(0xFEFF)) + "[A]\r\nk=1\r\n", bigEndian);
+    EXPECT_EQ(platform::ProfileDocument::Parse(bytes).ToBytes().toHex().toStdString(),
+              bytes.toHex().toStdString());
+  }
 }
 
 }  // namespace

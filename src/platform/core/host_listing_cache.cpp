@@ -1,0 +1,98 @@
+#include "platform/core/host_listing_cache.h"
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// What changes in a directory's status whenever a name in it is added,
+// removed or renamed, or the directory is replaced.
+struct Stamp {
+  dev_t device;
+  ino_t inode;
+  timespec modified, changed;
+  off_t size;
+  nlink_t links;
+
+  bool operator==(const Stamp& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec && size == o.size && links == o.links;
+  }
+};
+
+bool StampOf(const QString& hostDir, Stamp* stamp) {
+  struct stat st {};
+  if (stat(QFile::encodeName(hostDir).constData(), &st) != 0) return false;
+  *stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
+  return true;
+}
+
+// A directory changed this recently may change again within the same tick of
+// the file system's clock, leaving its times as they were: such a listing is
+// not kept. Local file systems tick every few milliseconds.
+constexpr qint64 kSettledNanoseconds = 50'000'000;
+
+qint64 Nanoseconds(const timespec& t) { return qint64{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+bool Settled(const Stamp& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const qint64 last = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
+  return Nanoseconds(now) - last >= kSettledNanoseconds;
+}
+
+// A turn reads a handful of directories at most: the one shown, its parent
+// and the one left.
+constexpr size_t kMaxKept = 4;
+
+}  // namespace
+
+struct HostListingCache::State {
+  struct Kept {
+    QString hostDir;
+    Stamp stamp;
+    HostListing listing;
+  };
+  std::vector<Kept> kept;
+  bool dropPosted = false;
+};
+
+HostListingCache::HostListingCache() : state_(std::make_shared<State>()) {}
+HostListingCache::~HostListingCache() = default;
+
+HostListing HostListingCache::Read(const QString& hostDir) {
+  std::vector<State::Kept>& kept = state_->kept;
+  const auto it =
+      std::find_if(kept.begin(), kept.end(), [&](const State::Kept& k) { return k.hostDir == hostDir; });
+  Stamp stamp{};
+  const bool stamped = StampOf(hostDir, &stamp);
+  if (it != kept.end()) {
+    if (stamped && it->stamp == stamp) return it->listing;
+    kept.erase(it);
+  }
+  HostListing listing =
+      ReadHostListing(hostDir);  // stamped before reading: a change while reading reads again
+  if (!stamped || !Settled(stamp) || !QCoreApplication::instance()) return listing;
+  if (kept.size() >= kMaxKept) kept.erase(kept.begin());
+  kept.push_back({hostDir, stamp, listing});
+  if (!state_->dropPosted) {
+    state_->dropPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [weak = std::weak_ptr<State>(state_)] {
+      if (const std::shared_ptr<State> state = weak.lock()) {
+        state->kept.clear();
+        state->dropPosted = false;
+      }
+    });
+  }
+  return listing;
+}
+
+}  // namespace platform

@@ -33,6 +33,10 @@ TEST(ReadTextFileHead, FailsWithTheClassicErrorNumbers) {
   testing_support::Sandbox box;
   EXPECT_EQ(ErrorNumberOf(box.path("missing.txt")), platform::kErrFileNotFound);
   EXPECT_EQ(ErrorNumberOf(box.mkdir("folder")), platform::kErrPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf(box.fifo("pipe.txt")), platform::kErrPathFileAccess)
+      << "not opened, so not waited for";
+  EXPECT_EQ(ErrorNumberOf(QStringLiteral("/dev/zero")), platform::kErrPathFileAccess)
+      << "a device is no text";
   if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
   const QString locked = box.write("locked.txt", "secret");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);

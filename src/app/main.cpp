@@ -7,11 +7,13 @@
 #include "platform/core/drives.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
+#include "platform/media/gstreamer_runtime.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
+  platform::StartGstreamer();  // beside the window's start: a sound shown first need not wait for it
   QApplication app(argc, argv);
   QApplication::setFont(platform::UiFont());
 

@@ -35,6 +35,9 @@ bool WaitResponsively(const std::function<bool()>& done, int timeoutMs) {
   bound.setSingleShot(true);
   if (timeoutMs >= 0) bound.start(timeoutMs);
   ++waitDepth;
+  // What is due already (a repaint asked for just before) is handled even
+  // when the work is done at once.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   bool finished = done();
   while (!finished && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);

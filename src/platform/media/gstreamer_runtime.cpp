@@ -44,7 +44,7 @@ void StartGstreamer() { Started(); }
 
 bool EnsureGstreamer() {
   const GstreamerStart& start = Started();
-  WaitResponsively([&start] { return start.finished(); }, -1);
+  if (!start.finished()) WaitResponsively([&start] { return start.finished(); }, -1);
   return start.ok();
 }
 

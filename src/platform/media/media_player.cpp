@@ -3,6 +3,7 @@
 #include <gst/base/gsttypefindhelper.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <array>
 
 #include "platform/core/error.h"
@@ -15,18 +16,22 @@ namespace platform {
 namespace {
 
 constexpr guint kPlayFlagVideo = 1 << 0;  // GST_PLAY_FLAG_VIDEO of playbin's "flags"
+constexpr int kPrerollPollMs = 10;
+constexpr GstClockTime kStateLook = 5 * GST_MSECOND;
 
 GstBusPtr BusOf(GstElement* pipeline) { return GstBusPtr::Adopt(gst_element_get_bus(pipeline)); }
 
-// Whether the file's kind of content can hold pictures: a sound (WAV, MIDI)
-// cannot, so it gets no video sink. Content not recognised from its head may.
+// Whether the file's kind of content can hold pictures: a video container
+// can; a sound (WAV, MIDI) cannot, so it gets no video sink, nor does content
+// that is not recognised from its head (playbin then fails on it, without
+// having to take a video sink down again).
 bool MayHoldVideo(int fd) {
   std::array<guint8, 4096> head{};
   const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
   if (n <= 0) return false;
   const GstCapsPtr caps =
       GstCapsPtr::Adopt(gst_type_find_helper_for_data(nullptr, head.data(), static_cast<gsize>(n), nullptr));
-  if (!caps || gst_caps_is_empty(caps.get())) return true;
+  if (!caps || gst_caps_is_empty(caps.get())) return false;
   return !g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "audio/");
 }
 
@@ -119,7 +124,18 @@ bool MediaPlayer::preroll() {
       break;
   }
   const GstElementPtr playbin = playbin_;  // still the one prerolling if the wait returns
-  WaitResponsively([this] { return failed_ || prerolled_; }, kPrerollLimitMs);
+  // Some broken files fail the state change without posting an error: the
+  // poll's ticks make the wait look at the state again now and then, waiting
+  // for it briefly as GStreamer's own blocking wait does (without that wait,
+  // a file cut in its header was seen to lose its failure more often).
+  QTimer poll;
+  poll.start(kPrerollPollMs);
+  WaitResponsively(
+      [&] {
+        return failed_ || prerolled_ ||
+               gst_element_get_state(playbin.get(), nullptr, nullptr, kStateLook) != GST_STATE_CHANGE_ASYNC;
+      },
+      kPrerollLimitMs);
   if (failed_ || playbin_.get() != playbin.get()) return false;
   const GstStateChangeReturn state = gst_element_get_state(playbin_.get(), nullptr, nullptr, 0);
   return state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "media_fixtures.h"
+#include "platform/controls/user_event.h"
 #include "platform/core/error.h"
 #include "support/sandbox.h"
 
@@ -109,6 +110,36 @@ TEST_F(MediaControlTest, TransportButtonsPauseResumeStopAndRewind) {
   clock.start();
   ASSERT_TRUE(WaitForDone(1, 6000));
   EXPECT_GE(clock.elapsed(), 2500);
+}
+
+// While "Open" waits for the file, the window goes on painting; what the
+// user did meanwhile (here a list's Click, waiting in the event queue) is
+// raised after "Open" has returned, so the handlers keep their order.
+TEST_F(MediaControlTest, OpeningKeepsThePaintingAndRaisesTheUsersEventsAfter) {
+  struct PaintCounter : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    int paints = 0;
+  };
+  auto* pane = new PaintCounter(&window);
+  pane->resize(50, 50);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+
+  QStringList order;
+  QObject owner;
+  platform::UserEvent click(&owner, [&] { order << QStringLiteral("click"); });
+  control.SetFileName(Tone("tone.wav", 1));
+  pane->update();
+  click.Post();
+  const int paintsBefore = pane->paints;
+  control.SetCommand(QStringLiteral("Open"));
+  order << QStringLiteral("open returned");
+  EXPECT_GT(pane->paints, paintsBefore) << "the window was repainted while the file opened";
+  EXPECT_TRUE(control.CanPlay());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+  EXPECT_EQ(order, QStringList({"open returned", "click"}));
 }
 
 TEST_F(MediaControlTest, CommandsWithNothingOpenAreHarmless) {

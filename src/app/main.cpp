@@ -13,8 +13,10 @@
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
-  platform::StartGstreamer();  // beside the window's start: a sound shown first need not wait for it
   QApplication app(argc, argv);
+  // Beside the window's start, so a sound shown first need not wait for it
+  // all along; once the application has set the locale up.
+  platform::StartGstreamer();
   QApplication::setFont(platform::UiFont());
 
   platform::DesktopUiServices ui;

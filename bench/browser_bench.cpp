@@ -31,6 +31,7 @@ class QuietUi : public platform::UiServices {
  public:
   int MsgBox(const QString&, int, const QString&) override { return platform::kIdOk; }
   void Beep() override {}
+  std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
 // One temporary drive c: holding a folder of n files per size; the program's
@@ -109,7 +110,7 @@ void BM_RefreshLists(benchmark::State& state) {
   const QString windowsDir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorvin");
   platform::ProfileFiles profiles(windowsDir);
   platform::Drives drives(windowsDir);
-  SettingsStore settings(profiles, ui, [&] { return drives.ProgramDirectory(); });
+  SettingsStore settings(profiles, [&] { return drives.ProgramDirectory(); });
   Form1 form(settings, ui, drives);
   form.Form_Load();
   form.Dir1.SetPath(folder);

@@ -1,17 +1,19 @@
-// Renders each corpus metafile to a PNG, against ImageMagick's `convert` and
-// libwmf's `wmf2gd` doing the same in the same run. Ours runs in-process: file
-// read, load, render at sizePixels() and PNG encoding to memory. The peers are
-// whole processes (start-up included), timed as the median of a few runs;
-// `spawn_ms` is the cost of starting /bin/true, for scale; `render_ms` is ours
-// without the PNG encoding (what showing the picture costs).
-// Counters: ours_ms, convert_ms, wmf2gd_ms and the ratios peer / ours.
+// Renders each corpus metafile, against ImageMagick's `convert` and libwmf's
+// `wmf2gd` converting it to PNG in the same run. Ours runs in-process: file
+// read, load and render at sizePixels() (what showing the picture costs; no
+// PNG encoding). The peers are whole processes, timed as the median of a few
+// runs; what counts for them is the time above their own run on a trivial
+// one-rectangle file, which takes out process start, library set-up and
+// writing a tiny PNG (writing the real picture's PNG stays in).
+// Counters: render_ms, convert_ms and wmf2gd_ms above trivial (-1: failed),
+// the trivial runs themselves, and the ratios peer / ours (0 where the peer
+// fails on the file).
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
+#include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kPeerRuns = 3;
+constexpr int kOurRuns = 5;
 
 // Median wall time in milliseconds of running a program to its end; -1 when it
 // fails (both peers give up on some corpus files and write no image).
@@ -46,50 +49,88 @@ QImage Render(const QString& path) {
   return m ? m->ToImage() : QImage();
 }
 
-QByteArray RenderToPng(const QString& path) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  Render(path).save(&buffer, "PNG");
-  return png;
+// The peers on one file, converting it into `dir` at `size` pixels.
+struct PeerTimes {
+  double convert = -1, wmf2gd = -1;
+};
+
+PeerTimes RunPeers(const QString& path, QSize size, const QTemporaryDir& dir) {
+  const QString out = dir.filePath(QStringLiteral("out.png"));
+  PeerTimes t;
+  t.convert = ProcessMs(QStringLiteral("/usr/bin/convert"),
+                        {QStringLiteral("-density"), QStringLiteral("96"), path, out});
+  t.wmf2gd = ProcessMs(
+      QStringLiteral("/usr/bin/wmf2gd"),
+      {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(size.width()),
+       QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"), QStringLiteral("-o"),
+       out, path});
+  return t;
+}
+
+// A placeable one-inch metafile at 96 units an inch holding one rectangle.
+QByteArray TrivialMetafile() {
+  QByteArray b;
+  auto put = [&b](int v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+  };
+  for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, 96, 96, 96, 0, 0}) put(v);
+  quint16 sum = 0;
+  for (int i = 0; i < b.size(); i += 2)
+    sum ^= static_cast<quint16>(static_cast<quint8>(b[i]) | static_cast<quint8>(b[i + 1]) << 8);
+  put(sum);
+  for (int v : {1, 9, 0x0300, 9 + 7 + 3, 0, 0, 7, 0, 0}) put(v);
+  for (int v : {7, 0, 0x041B, 80, 80, 10, 10}) put(v);  // Rectangle
+  for (int v : {3, 0, 0}) put(v);                       // end of file
+  return b;
+}
+
+const PeerTimes& TrivialPeerTimes() {
+  static const PeerTimes times = [] {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trivial.wmf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(TrivialMetafile()) < 0) return PeerTimes{};
+    f.close();
+    return RunPeers(path, QSize(96, 96), dir);
+  }();
+  return times;
+}
+
+// A peer's time above its trivial run; -1 where it failed.
+double AboveTrivial(double peer, double trivial) {
+  return peer > 0 && trivial > 0 ? std::max(0.0, peer - trivial) : -1;
 }
 
 void BM_Metafile(benchmark::State& state, const QString& path) {
-  for (auto _ : state) benchmark::DoNotOptimize(RenderToPng(path));
+  for (auto _ : state) benchmark::DoNotOptimize(Render(path));
   QElapsedTimer timer;
   timer.start();
-  constexpr int kOurRuns = 5;
-  for (int i = 0; i < kOurRuns; ++i) benchmark::DoNotOptimize(RenderToPng(path));
-  const double ours = timer.nsecsElapsed() / 1e6 / kOurRuns;
-  timer.restart();
   for (int i = 0; i < kOurRuns; ++i) benchmark::DoNotOptimize(Render(path));
-  state.counters["render_ms"] = timer.nsecsElapsed() / 1e6 / kOurRuns;
+  const double ours = timer.nsecsElapsed() / 1e6 / kOurRuns;
 
   QFile f(path);
   f.open(QIODevice::ReadOnly);
   const QSize size = platform::Metafile::Load(f.readAll())->sizePixels();
   QTemporaryDir dir;
-  const QString out = dir.filePath(QStringLiteral("out.png"));
-  const double convert = ProcessMs(QStringLiteral("/usr/bin/convert"),
-                                   {QStringLiteral("-density"), QStringLiteral("96"), path, out});
-  const double wmf2gd = ProcessMs(
-      QStringLiteral("/usr/bin/wmf2gd"),
-      {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(size.width()),
-       QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"), QStringLiteral("-o"),
-       out, path});
-  state.counters["ours_ms"] = ours;
+  const PeerTimes peers = RunPeers(path, size, dir);
+  const PeerTimes& trivial = TrivialPeerTimes();
+  state.counters["render_ms"] = ours;
+  const double convert = AboveTrivial(peers.convert, trivial.convert);
+  const double wmf2gd = AboveTrivial(peers.wmf2gd, trivial.wmf2gd);
   state.counters["convert_ms"] = convert;
   state.counters["wmf2gd_ms"] = wmf2gd;
-  state.counters["convert_ratio"] = convert > 0 ? convert / ours : 0;
-  state.counters["wmf2gd_ratio"] = wmf2gd > 0 ? wmf2gd / ours : 0;
-  state.counters["spawn_ms"] = ProcessMs(QStringLiteral("/bin/true"), {});
+  state.counters["convert_trivial_ms"] = trivial.convert;
+  state.counters["wmf2gd_trivial_ms"] = trivial.wmf2gd;
+  state.counters["convert_ratio"] = convert >= 0 ? convert / ours : 0;
+  state.counters["wmf2gd_ratio"] = wmf2gd >= 0 ? wmf2gd / ours : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);  // widgets, for the picture box's repaint
   QDirIterator it(QStringLiteral(QUORVIN_CORPUS_DIR "/wmf"), {QStringLiteral("*.wmf")}, QDir::Files,
                   QDirIterator::Subdirectories);
   QStringList files;

@@ -46,14 +46,16 @@ void ReportRatio(benchmark::State& state, double ours, double baseline) {
   state.counters["ratio"] = ours / baseline;
 }
 
-// 32767 bytes of Japanese prose in Shift-JIS with CR LF line ends.
+// The head of a longer Shift-JIS file of Japanese prose with CR LF line
+// ends, as the viewer reads it: the 32767 bytes it shows and one more, so
+// that its last character is cut by the limit, not broken.
 QByteArray ShiftJisText() {
   const QString line =
       QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。ｶﾀｶﾅ ABC 123\r\n");
   QByteArray bytes;
-  while (bytes.size() < platform::kMaxTextBytes)
+  while (bytes.size() <= platform::kMaxTextBytes)
     bytes += *platform::EncodeText(line, platform::SystemEncoding());
-  return bytes.left(platform::kMaxTextBytes);
+  return bytes.left(platform::kMaxTextBytes + 1);
 }
 
 // The 4000 × 3000 24-bit bitmap, written into dir; empty when it cannot be.
@@ -113,7 +115,7 @@ struct Viewer {
   platform::DesktopUiServices ui;
   platform::ProfileFiles profiles{dir.filePath(QStringLiteral("quorvin"))};
   platform::Drives drives{dir.filePath(QStringLiteral("quorvin"))};
-  SettingsStore settings{profiles, ui, [] { return QStringLiteral("c:"); }};
+  SettingsStore settings{profiles, [] { return QStringLiteral("c:"); }};
   Form1 form{settings, ui, drives};
 
   Viewer() {
@@ -136,7 +138,7 @@ void BM_ShowFileShiftJisText(benchmark::State& state) {
   Viewer viewer;
   const QString path = viewer.dir.filePath(QStringLiteral("sjis.txt"));
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(ShiftJisText()) != platform::kMaxTextBytes) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(ShiftJisText()) != platform::kMaxTextBytes + 1) {
     state.SkipWithError("cannot write the text");
     return;
   }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   platform::DesktopUiServices ui;
   platform::ProfileFiles profiles(platform::WindowsDirectory());
   platform::Drives drives(platform::WindowsDirectory());
-  SettingsStore settings(profiles, ui, [&drives] { return drives.ProgramDirectory(); });
+  SettingsStore settings(profiles, [&drives] { return drives.ProgramDirectory(); });
   Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 

@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include <QMenu>
 #include <memory>
 
 namespace {
@@ -61,4 +62,25 @@ void Form1::ConnectEvents() {
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
+  Wire(*this, Command2, &platform::CommandButton::Click, &Form1::Command2_Click);
+  Wire(*this, Command3, &platform::CommandButton::Click, &Form1::Command3_Click);
+  Wire(*this, Command4, &platform::CommandButton::Click, &Form1::Command4_Click);
+  Wire(*this, Command5, &platform::CommandButton::Click, &Form1::Command5_Click);
+  Wire(*this, Command6, &platform::CommandButton::Click, &Form1::Command6_Click);
+  Wire(*this, Command11, &platform::CommandButton::Click, &Form1::Command11_Click);
+  Wire(*this, Command12, &platform::CommandButton::Click, &Form1::Command12_Click);
+  Wire(*this, Command13, &platform::CommandButton::Click, &Form1::Command13_Click);
+  Wire(*this, Command14, &platform::CommandButton::Click, &Form1::Command14_Click);
+  Wire(*this, Command15, &platform::CommandButton::Click, &Form1::Command15_Click);
+  Wire(*this, Command16, &platform::CommandButton::Click, &Form1::Command16_Click);
+  Wire(*this, CBCopy_idm, &platform::MenuItem::Click, &Form1::CBCopy_idm_Click);
+  Wire(*this, Dmfile_idm, &platform::MenuItem::Click, &Form1::Dmfile_idm_Click);
+  Wire(*this, File1, &platform::FileListBox::DblClick, &Form1::File1_DblClick);
+  Wire(*this, Exted_idm, &platform::MenuItem::Click, &Form1::Exted_idm_Click);
+  for (platform::TextBox* pane : {&Text1, &Text2})
+    QObject::connect(pane, &platform::TextBox::ContextMenu, &Form,
+                     [this](QMenu* menu) { TextPane_ContextMenu(menu); });
+  WireArray(*this, Command1, &Form1::Command1_Click);
+  Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
+  Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
+#include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
 #include "platform/controls/dir_list_box.h"
 #include "platform/controls/drive_list_box.h"
@@ -16,6 +19,7 @@
 #include "platform/controls/timer.h"
 #include "platform/text/text_codec.h"
 
+class QMenu;
 class SettingsStore;
 namespace platform {
 class Drives;
@@ -30,12 +34,23 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the selected file, the line cut of Text2
+//   viewer.cpp         showing the selected file, its text encoding chosen
+//                      by hand, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
+//   shortcuts.cpp      the directory shortcuts Command1
+//   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
+// and in src/file_ops/:
+//   text_tools.cpp     "Sw", "Nw", "Ac", "Ct", "Pt"
+//   save_text.cpp      "Sv": the second text pane to a file
+//   path_copy.cpp      "CBｺﾋﾟｰ": the selected file's path to the clipboard
+//   new_file.cpp       "ﾌｧｲﾙ作成": the placeholder file $temp.txt
+//   launch.cpp         starting a file's program, and the editor
+//   file_commands*.cpp "Cp", "Del", "Rn", "Rd", "Md": copy, delete and rename
+//                      files, rename, remove and make directories
 //
 // Controls are declared in the order of the form definition; the menu items
 // in menu order, each under the menu it belongs to. The window is declared
@@ -43,7 +58,7 @@ class UiServices;
 class Form1 {
   // The collaborators come first: the controls are made with them.
   SettingsStore& settings_;
-  [[maybe_unused]] platform::UiServices& ui_;
+  platform::UiServices& ui_;
   platform::Drives& drives_;
 
  public:
@@ -68,18 +83,41 @@ class Form1 {
   void Command10_Click();
   void Text1_GotFocus();
   void Text2_GotFocus();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void CBCopy_idm_Click();
+  void Dmfile_idm_Click();
+  void File1_DblClick();
+  void Exted_idm_Click();
+  void TextPane_ContextMenu(QMenu* menu);  // Text1's and Text2's
+  void Command1_Click(int Index);
+  void Setting_idm_Click();
+  void About_idm_Click();
 
   // Shared routines.
+  void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
   void ApplyWindowPos();
   void SaveWindowPos();
   void RefreshLists();
   void UpdateCurrentFile();
   void ShowFile();
+  void ShowText(const QString& hostPath);
+  void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
   void ShowPanes();
   void ArrangePanes();
   void UpdateEditButtons();
   void UpdateAutoControls();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
+  Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
   platform::FormWindow Form;
 
@@ -104,11 +142,12 @@ class Form1 {
   platform::CommandButton Command6{Form.client()};  // "Md"
   platform::MediaControl MMControl1{Form.client()};
   platform::Timer Timer1;
-  platform::PictureBox Picture1{Form.client()};  // the picture shown
-  platform::TextBox Text1{Form.client()};        // the text file shown
-  platform::TextBox Text2{Form.client()};        // the working text
-  platform::PictureBox Picture2{Form.client()};  // the ruler strip
-  platform::Label Label1{Picture2.widget()};     // the column ruler
+  platform::CommonDialog CMDialog1{ui_, drives_};  // the file dialogs of the file commands and "Sv"
+  platform::PictureBox Picture1{Form.client()};    // the picture shown
+  platform::TextBox Text1{Form.client()};          // the text file shown
+  platform::TextBox Text2{Form.client()};          // the working text
+  platform::PictureBox Picture2{Form.client()};    // the ruler strip
+  platform::Label Label1{Picture2.widget()};       // the column ruler
 
   platform::MenuItem File_idm{Form.menuBar()};
   platform::MenuItem CBCopy_idm{&File_idm};
@@ -137,6 +176,14 @@ class Form1 {
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
   platform::TextEncoding ShownTextEncoding = platform::SystemEncoding();
+  // The bytes that text file was shown from: "Sv" writes them back where they
+  // hold exactly the text saved, so a round trip changes no byte.
+  QByteArray ShownTextBytes;
+  // The encoding chosen by hand (an iconv name) for the text file
+  // ChosenTextFile; it holds while that file stays CurrentFile. Empty while
+  // the encoding is detected.
+  QByteArray ChosenTextEncoding;
+  QString ChosenTextFile;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).
@@ -157,5 +204,12 @@ class Form1 {
   bool ShowDrivesDirectory();
   void FallBackToStartDrive();
 
-  bool fallingBack_ = false;  // a fallback to StartDrive is under way
+  // Shared steps of the file commands (file_ops/file_commands.cpp).
+  void ShowNameInput(const QString& caption, const QString& proposed);
+  void GoToDirectory(const QString& dosDir);
+  void ShowDirectoryAfterChange(const QString& dosDir);
+  void FileCommandFailed(const QString& message);
+
+  bool fallingBack_ = false;               // a fallback to StartDrive is under way
+  std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
 };

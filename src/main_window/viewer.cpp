@@ -1,5 +1,7 @@
-// The viewer: shows the selected file by its extension, and the line-cut key
-// of the second text pane.
+// The viewer: shows the selected file by its extension, the text encoding
+// chosen by hand from the text panes' context menu, and the line-cut key of
+// the second text pane.
+#include <QMenu>
 #include <array>
 
 #include "main_window/form1.h"
@@ -15,6 +17,20 @@ namespace {
 constexpr std::array<const char*, 4> kPictureExtensions = {"bmp", "dib", "ico", "wmf"};
 constexpr std::array<const char*, 3> kMediaExtensions = {"wav", "mid", "avi"};
 constexpr int kCtrlY = 25;
+
+struct EncodingChoice {
+  const char* label;
+  const char* encoding;  // iconv's name
+};
+// ISO-2022-JP as glibc's ISO-2022-JP-3, which also reads half-width katakana.
+constexpr std::array<EncodingChoice, 6> kEncodingChoices = {{
+    {"Shift-JIS (CP932)", "CP932"},
+    {"EUC-JP", "EUC-JP"},
+    {"ISO-2022-JP", "ISO-2022-JP-3"},
+    {"UTF-8", "UTF-8"},
+    {"UTF-16LE", "UTF-16LE"},
+    {"UTF-16BE", "UTF-16BE"},
+}};
 
 template <size_t N>
 bool IsOneOf(const QString& ext, const std::array<const char*, N>& list) {
@@ -67,14 +83,61 @@ void Form1::ShowFile() {
   }
   settings_.ViewKind = 0;
   UpdateEditButtons();
-  QString text;  // an unreadable file leaves the pane empty
+  ShowText(hostPath);
+  ShowPanes();
+}
+
+// Text1 shows the file's text in the encoding chosen for it, else in the one
+// detected; an unreadable file leaves the pane empty.
+void Form1::ShowText(const QString& hostPath) {
+  if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
+  QString text;
   Try([&] {
-    const platform::DecodedText decoded = platform::DecodeText(platform::ReadTextFileHead(hostPath));
+    const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
+                                              ? platform::DecodeText(bytes)
+                                              : platform::DecodeText(bytes, ChosenTextEncoding);
     text = decoded.text;
     ShownTextEncoding = decoded.encoding;
+    ShownTextBytes = bytes;
   });
   Text1.SetText(text);
-  ShowPanes();
+}
+
+// Shows the text file in view again, in the encoding chosen.
+void Form1::ChooseTextEncoding(const QByteArray& encoding) {
+  if (settings_.ViewKind != 0 || settings_.CurrentName.isEmpty()) return;
+  ChosenTextEncoding = encoding;
+  ChosenTextFile = settings_.CurrentFile;
+  QString hostPath;
+  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  ShowText(hostPath);
+}
+
+// "文字コード": 自動判別 or an encoding for the text file in view, with the
+// way it is read marked (an encoding outside the list shows under its name).
+void Form1::TextPane_ContextMenu(QMenu* menu) {
+  menu->addSeparator();
+  QMenu* encodings = menu->addMenu(QStringLiteral("文字コード"));
+  encodings->setEnabled(settings_.ViewKind == 0 && !settings_.CurrentName.isEmpty());
+  const auto addChoice = [&](const QString& label, const QByteArray& encoding, bool marked) {
+    QAction* action = encodings->addAction(label);
+    action->setCheckable(true);
+    action->setChecked(marked);
+    QObject::connect(action, &QAction::triggered, &Form, [this, encoding] { ChooseTextEncoding(encoding); });
+    return action;
+  };
+  const bool detected = ChosenTextEncoding.isEmpty() || ChosenTextFile != settings_.CurrentFile;
+  addChoice(QStringLiteral("自動判別"), QByteArray(), detected);
+  encodings->addSeparator();
+  bool listed = false;
+  for (const EncodingChoice& choice : kEncodingChoices) {
+    const bool shown = ShownTextEncoding.name == choice.encoding;
+    addChoice(QString::fromLatin1(choice.label), choice.encoding, shown);
+    listed = listed || shown;
+  }
+  if (!listed)
+    addChoice(QString::fromLatin1(ShownTextEncoding.name), ShownTextEncoding.name, true)->setEnabled(false);
 }
 
 // Ctrl+Y cuts the caret's line, with its line end, to the clipboard.

@@ -7,6 +7,7 @@
 
 #include "main_window/form1.h"
 #include "platform/core/error.h"
+#include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -85,7 +86,11 @@ void Form1::Command8_Click(int Index) {
 
 void Form1::Command9_Click() {
   SaveWindowPos();
-  settings_.SaveSettings();
+  SaveSettings();
+}
+
+void Form1::SaveSettings() {
+  if (!settings_.SaveSettings()) ui_.ErrorBox(QStringLiteral("ファイルが書き込みできません"));
 }
 
 void Form1::End_idm_Click() { RunExitSequence(); }
@@ -96,6 +101,7 @@ void Form1::RunExitSequence() {
   Timer1.SetEnabled(false);
   MMControl1.SetCommand(QStringLiteral("Close"));
   if (settings_.AutoImageSize == 0 || settings_.ViewKind != 1) SaveWindowPos();
-  settings_.SaveSettings();
+  SaveSettings();
+  if (settingsDialog_) settingsDialog_->Unload();
   Form.EndProgram();
 }

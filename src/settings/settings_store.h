@@ -7,7 +7,6 @@
 
 namespace platform {
 class ProfileFiles;
-class UiServices;
 }  // namespace platform
 
 // A window position and size in twips, one per size mode.
@@ -26,13 +25,16 @@ class SettingsStore {
  public:
   // programDirectory answers the DOS path of the directory of the running
   // executable; it is asked each time a shortcut default is needed.
-  SettingsStore(platform::ProfileFiles& profile, platform::UiServices& ui,
-                std::function<QString()> programDirectory);
+  SettingsStore(platform::ProfileFiles& profile, std::function<QString()> programDirectory);
 
-  // Reads all 29 keys; a missing file or key takes its default.
+  // Reads all 29 keys; a missing file or key takes its default. Values are
+  // read whole, so a save writes back what the file held.
   void LoadSettings();
-  // Writes all 29 keys; the first failed write beeps, shows the error box and stops.
-  void SaveSettings();
+  // Writes all 29 keys in their order into the file, which is rewritten once:
+  // a key that cannot be stored ends the save, and the keys before it are
+  // written. False when any key or the file could not be written; the caller
+  // tells the user.
+  [[nodiscard]] bool SaveSettings();
 
   // Persistent settings, in the order of the file.
   WindowRect RectL, RectM, RectS;
@@ -59,6 +61,5 @@ class SettingsStore {
 
  private:
   platform::ProfileFiles& profile_;
-  platform::UiServices& ui_;
   std::function<QString()> programDirectory_;
 };

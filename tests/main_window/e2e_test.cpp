@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "dialogs/setting.h"
 #include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
@@ -187,6 +188,75 @@ TEST_F(EndToEnd, ABitmapShowsAtTheViewingAreasLeftEdgeAndFitsTheWindow) {
   std::cout << "screenshot of a bitmap shown: " << file.toStdString() << "\n";
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
+}
+
+// Where a user clicks to open "設定" and work in it: the menu title "他" in
+// the main window, the caption box of shortcut 2, the scroll bar's right
+// arrow and OK in the dialog's window, and shortcut button 2's area.
+struct SettingsTargets {
+  QPoint otherMenu, caption2, scrollRight, ok;
+  QRect button2;
+};
+
+SettingsTargets MeasureSettingsTargets() {
+  ProgramFiles files;
+  testing_support::ProgramSession run(files);
+  const QWidget* window = run.form.Form.widget();
+  const QMenuBar* bar = run.form.Form.menuBar();
+  Form3 dialog(run.settings, files.ui, files.drives, run.form.File1, run.form.Form.widget());
+  const QWidget* box = dialog.Form.widget();
+  auto in = [box](const platform::Control& c, QPoint at) { return c.widget()->mapTo(box, at); };
+  const QWidget* button = run.form.Command1[2].widget();
+  return {bar->mapTo(window, bar->actionGeometry(bar->actions()[1]).center()),
+          in(dialog.Text2[2], dialog.Text2[2].widget()->rect().center()),
+          in(dialog.HScroll1,
+             QPoint(dialog.HScroll1.widget()->width() - 6, dialog.HScroll1.widget()->height() / 2)),
+          in(dialog.Command2, dialog.Command2.widget()->rect().center()),
+          QRect(button->mapTo(window, QPoint(2, 2)), button->size() - QSize(4, 4))};
+}
+
+TEST_F(EndToEnd, SettingsFromTheMenuChangeACaptionAndTheStepTime) {
+  const SettingsTargets at = MeasureSettingsTargets();
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  program.awaitGeometry(kM);
+  const QString dir = QStringLiteral(QUORVIN_ARTIFACTS);
+  const int inkBefore = Ink(program.screenshot(dir + QStringLiteral("/e2e-settings-before.png")), at.button2);
+
+  const int windows = program.visibleWindows();
+  program.click(at.otherMenu);
+  QDeadlineTimer deadline(5000);  // the drop-down menu is a window of its own
+  while (program.visibleWindows() == windows && !deadline.hasExpired()) QTest::qWait(20);
+  program.keys({QStringLiteral("Down"), QStringLiteral("Return")});  // the first item, "設定"
+  const QString dialog = program.awaitWindow(QStringLiteral("設定"));
+  ASSERT_FALSE(dialog.isEmpty()) << "the settings dialog did not show";
+
+  program.clickIn(dialog, at.caption2);
+  program.keys({QStringLiteral("ctrl+a")});
+  program.type(QStringLiteral("Pics"));
+  program.clickIn(dialog, at.scrollRight);  // 1 second and two tenths
+  program.clickIn(dialog, at.scrollRight);
+  const QString shot = dir + QStringLiteral("/e2e-settings-dialog.png");
+  EXPECT_FALSE(program.screenshotOf(dialog, shot).isNull()) << shot.toStdString();
+  std::cout << "screenshot of the settings dialog: " << shot.toStdString() << "\n";
+  program.clickIn(dialog, at.ok);
+
+  deadline.setRemainingTime(5000);
+  while (files_.value("Auto", "Time") != "12" && !deadline.hasExpired()) QTest::qWait(20);
+  EXPECT_EQ(files_.value("Auto", "Time").toStdString(), "12");
+  EXPECT_EQ(files_.value("Cap", "2").toStdString(), "Pics");
+  EXPECT_EQ(files_.value("Cap", "1").toStdString(), "1");
+  // The main window repaints its button in its own time: look until it has.
+  const QString after = dir + QStringLiteral("/e2e-settings-after.png");
+  int inkAfter = Ink(program.screenshot(after), at.button2);
+  for (deadline.setRemainingTime(5000); inkAfter <= inkBefore + 10 && !deadline.hasExpired();) {
+    QTest::qWait(50);
+    inkAfter = Ink(program.screenshot(after), at.button2);
+  }
+  EXPECT_GT(inkAfter, inkBefore + 10) << "button 2 shows \"Pics\" instead of \"2\": " << after.toStdString();
+  program.closeByFrame();
+  EXPECT_EQ(program.awaitEnd(), 0);
+  EXPECT_EQ(files_.value("Cap", "2").toStdString(), "Pics") << "kept by the exit's save";
 }
 
 }  // namespace

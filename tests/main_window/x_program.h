@@ -101,21 +101,41 @@ class Program {
     return g;
   }
 
-  void click(QPoint at) const {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QString::number(at.x()),
-             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-  }
+  void click(QPoint at) const { clickIn(window_, at); }
   void move(int x, int y) const {
     xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
   }
-  int visibleWindows() const {
+  int visibleWindows() const { return windows().size(); }
+  // The program's visible windows, by X window id.
+  QStringList windows() const {
     return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(process_.processId()), QStringLiteral("--name"), QString()})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-        .size();
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  // Waits for a visible window of the program with that caption, a dialog
+  // for instance; returns its id, or empty when none came.
+  QString awaitWindow(const QString& caption) const {
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+      for (const QString& w : windows())
+        if (xdotool({QStringLiteral("getwindowname"), w}) == caption) return w;
+      QTest::qWait(20);
+    }
+    return {};
   }
   void keys(const QStringList& names) const { xdotool(QStringList{QStringLiteral("key")} + names); }
+  void type(const QString& text) const { xdotool({QStringLiteral("type"), text}); }
+
+  void clickIn(const QString& window, QPoint at) const {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+  }
+  QImage screenshotOf(const QString& window, const QString& file) const {
+    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
+    return QImage(file);
+  }
   void closeByFrame() const { CloseByFrame(display_, window_.toULong()); }
+  void closeByFrame(const QString& window) const { CloseByFrame(display_, window.toULong()); }
 
   // What the display's clipboard gives another program for a target
   // (a MIME type, or TARGETS for the list of them); empty when nothing.
@@ -124,10 +144,7 @@ class Program {
                                             QStringLiteral("-t"), target, QStringLiteral("-o")});
   }
 
-  QImage screenshot(const QString& file) const {
-    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window_, file});
-    return QImage(file);
-  }
+  QImage screenshot(const QString& file) const { return screenshotOf(window_, file); }
 
   // The exit code once the program has ended by itself, or -1.
   int awaitEnd() {

@@ -58,8 +58,7 @@ TEST_F(SettingsBadInput, UnreadableLinesGiveDefaultsAndSurviveASave) {
     EXPECT_EQ(s.AutoInterval, 10);
     EXPECT_EQ(s.MciTimeFirst, 0);
 
-    s.SaveSettings();
-    EXPECT_TRUE(ui.boxes.isEmpty());
+    EXPECT_TRUE(s.SaveSettings());
     const QByteArray saved = sandbox.read(kIni);
     EXPECT_TRUE(KeepsEveryLine(bad.junk + readable, saved));
     SettingsStore again = freshStore();
@@ -68,22 +67,27 @@ TEST_F(SettingsBadInput, UnreadableLinesGiveDefaultsAndSurviveASave) {
   }
 }
 
-TEST_F(SettingsBadInput, AValueLongerThanTheBufferIsCutAndTheRestKept) {
-  putIni("[Pattern]\nFilter=" + QByteArray(1024 * 1024, 'f') + "\nMode=1\n");
+// Values are read whole: a save must write back what the file held, not a
+// value cut to a classic 80-character buffer.
+TEST_F(SettingsBadInput, LongValuesAreReadWholeAndSavedUnchanged) {
+  const QByteArray longDir = "c:\\" + QByteArray(96, 'd');  // 99 characters
+  putIni("[Dir]\nShort3=" + longDir + "\n[Pattern]\nFilter=" + QByteArray(1024 * 1024, 'f') + "\nMode=1\n");
   store.LoadSettings();
-  EXPECT_EQ(store.FilterPattern, QString(80, u'f'));
+  EXPECT_EQ(store.ShortcutDir[3], QString::fromLatin1(longDir));
+  EXPECT_EQ(store.FilterPattern, QString(1024 * 1024, u'f'));
   EXPECT_EQ(store.StartAllFiles, 1);
-  store.SaveSettings();
-  EXPECT_TRUE(sandbox.read(kIni).startsWith("[Pattern]\nFilter=" + QByteArray(80, 'f') + "\nMode=1\n"));
+  EXPECT_TRUE(store.SaveSettings());
+  SettingsStore again = freshStore();
+  again.LoadSettings();
+  EXPECT_TRUE(SameSettings(again, store));
+  EXPECT_TRUE(sandbox.read(kIni).contains("\nShort3=" + longDir + "\n"));
 }
 
-TEST_F(SettingsBadInput, AFolderInPlaceOfTheFileGivesDefaultsAndOneMessage) {
+TEST_F(SettingsBadInput, AFolderInPlaceOfTheFileGivesDefaultsAndAFailedSave) {
   sandbox.mkdir(kIni);
   store.LoadSettings();
   EXPECT_EQ(store.RectM, (WindowRect{990, 1230, 4890, 4110}));
-  store.SaveSettings();
-  EXPECT_EQ(ui.boxes.size(), 1);
-  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_FALSE(store.SaveSettings());
   EXPECT_TRUE(QFileInfo(sandbox.path(kIni)).isDir());
 }
 

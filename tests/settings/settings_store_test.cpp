@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -81,17 +83,14 @@ TEST_F(Settings, NoFileGivesExactlyTheDefaultsAndCreatesNothing) {
   EXPECT_EQ(store.AutoInterval, 10);
   EXPECT_EQ(store.MciTimeFirst, 0);
   EXPECT_FALSE(QFileInfo::exists(sandbox.path("config")));
-  EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
 TEST_F(Settings, FirstSaveWritesThe29KeysInOrderAndASecondSaveChangesNothing) {
   store.LoadSettings();
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   EXPECT_EQ(ini(), kDefaultFile);
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   EXPECT_EQ(ini(), kDefaultFile);
-  EXPECT_TRUE(ui.boxes.isEmpty());
-  EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST_F(Settings, EverySettingSurvivesASaveAndALoad) {
@@ -108,7 +107,7 @@ TEST_F(Settings, EverySettingSurvivesASaveAndALoad) {
   store.StartAllFiles = 1;
   store.AutoInterval = 25;
   store.MciTimeFirst = 1;
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   SettingsStore loaded = freshStore();
   loaded.LoadSettings();
   EXPECT_TRUE(SameSettings(loaded, store)) << ini();
@@ -174,7 +173,7 @@ TEST_F(Settings, ValuesAreReadByTheNumberAndRectangleRules) {
 
   putIni(("[Dir]\nEdit=" + longValue + "\n").toUtf8());
   store.LoadSettings();
-  EXPECT_EQ(store.EditorPath, longValue.left(80));
+  EXPECT_EQ(store.EditorPath, longValue);  // read whole, so a save keeps it
 }
 
 TEST_F(Settings, AMissingShortcutFollowsTheProgramDirectoryUntilSaved) {
@@ -188,26 +187,21 @@ TEST_F(Settings, AMissingShortcutFollowsTheProgramDirectoryUntilSaved) {
   programDir = QStringLiteral("c:\\moved");
   store.LoadSettings();
   EXPECT_EQ(store.ShortcutDir[3], "c:\\moved");
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   programDir = QStringLiteral("c:\\again");
   store.LoadSettings();
   EXPECT_EQ(store.ShortcutDir[3], "c:\\moved");
 }
 
-TEST_F(Settings, AWriteProtectedFileGivesOneMessageAndStaysAsItWas) {
+TEST_F(Settings, AWriteProtectedFileFailsTheSaveAndStaysAsItWas) {
   store.LoadSettings();
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   const QString file = sandbox.path(kIni);
   ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
   store.RectM = {1, 2, 3, 4};
   store.ShortcutCaption[0] = QStringLiteral("changed");
-  store.SaveSettings();
+  EXPECT_FALSE(store.SaveSettings());
 
-  ASSERT_EQ(ui.boxes.size(), 1);
-  EXPECT_EQ(ui.boxes[0].text, QString::fromUtf8("ファイルが書き込みできません"));
-  EXPECT_EQ(ui.boxes[0].title, QString::fromUtf8("エラー"));
-  EXPECT_EQ(ui.boxes[0].flags, 48);
-  EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(ini(), kDefaultFile);
   EXPECT_EQ(store.RectM, (WindowRect{1, 2, 3, 4}));
   EXPECT_EQ(store.ShortcutCaption[0], "changed");
@@ -216,9 +210,7 @@ TEST_F(Settings, AWriteProtectedFileGivesOneMessageAndStaysAsItWas) {
 TEST_F(Settings, SavingStopsAtTheFirstFailedWrite) {
   store.LoadSettings();
   store.ShortcutCaption[5] = QStringLiteral("two\nlines");  // no profile line can hold it
-  store.SaveSettings();
-  EXPECT_EQ(ui.boxes.size(), 1);
-  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_FALSE(store.SaveSettings());
   EXPECT_EQ(ini(), kDefaultFile.substr(0, kDefaultFile.find("5=5")));
 }
 
@@ -241,7 +233,7 @@ TEST_F(Settings, AHandEditedFileKeepsEveryOtherLine) {
   store.LoadSettings();
   EXPECT_EQ(store.RectM, (WindowRect{100, 200, 300, 400}));
   EXPECT_EQ(store.ShortcutCaption[0], "Home");
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   std::string shortcuts;
   for (int i = 0; i < 10; ++i) shortcuts += "Short" + std::to_string(i) + "=c:\\apps\\quorvin\r\n";
   const std::string expected =
@@ -276,7 +268,7 @@ TEST_F(Settings, AHandEditedFileKeepsEveryOtherLine) {
       CrLfLines({"", "[Pattern]", "Filter=*.txt;*.bmp;*.dib;*.wmf;*.ico;*.wav;*.mid;*.avi", "Mode=0", "",
                  "[Auto]", "Time=10", "MCI=0"});
   EXPECT_EQ(ini(), expected);
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   EXPECT_EQ(ini(), expected);
 }
 
@@ -292,17 +284,39 @@ TEST_F(Settings, ACp932FileFromWindowsIsReadAndWrittenBackInCp932) {
   store.LoadSettings();
   EXPECT_EQ(store.ShortcutCaption[0], QString::fromUtf8("写真"));
   EXPECT_EQ(store.ShortcutDir[0], QString::fromUtf8("c:\\写真"));
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   EXPECT_EQ(ini(), cp932.toStdString());
 
   store.ShortcutCaption[1] = QString::fromUtf8("한글");  // not in CP932
-  store.SaveSettings();
+  EXPECT_TRUE(store.SaveSettings());
   text.replace(text.find("1=1"), 3, "1=한글");
   EXPECT_EQ(ini(), text);
   SettingsStore loaded = freshStore();
   loaded.LoadSettings();
   EXPECT_TRUE(SameSettings(loaded, store));
-  EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// A save edits the file in memory and renames one finished copy into place,
+// so a crash or a kill never leaves a mix of old and new values.
+TEST_F(Settings, ASaveReplacesTheFileOnce) {
+  store.LoadSettings();
+  ASSERT_TRUE(store.SaveSettings());
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(sandbox.windowsDir()).constData(), IN_MOVED_TO), 0);
+  store.ShortcutCaption[9] = QStringLiteral("nine");
+  ASSERT_TRUE(store.SaveSettings());
+  int renames = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n;
+         p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      ++renames;
+  close(watch);
+  EXPECT_EQ(renames, 1);
+  SettingsStore again = freshStore();
+  again.LoadSettings();
+  EXPECT_EQ(again.ShortcutCaption[9], "nine");
 }
 
 }  // namespace

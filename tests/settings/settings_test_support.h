@@ -5,13 +5,12 @@
 
 #include "platform/core/profile_file.h"
 #include "settings/settings_store.h"
-#include "support/recording_ui.h"
 #include "support/sandbox.h"
 
 namespace testing_support {
 
-// A settings store on a sandbox's Windows directory, with a recording UI and
-// a program directory the test can move.
+// A settings store on a sandbox's Windows directory, with a program
+// directory the test can move.
 class SettingsFixture {
  public:
   static inline const QString kIni = QStringLiteral("config/quorvin/Quorvin.INI");
@@ -20,12 +19,11 @@ class SettingsFixture {
   // As std::string, so a failing comparison prints the bytes readably.
   std::string ini() const { return sandbox.read(kIni).toStdString(); }
   SettingsStore freshStore() {
-    return SettingsStore(files, ui, [this] { return programDir; });
+    return SettingsStore(files, [this] { return programDir; });
   }
 
   Sandbox sandbox;
   platform::ProfileFiles files{sandbox.windowsDir()};
-  RecordingUi ui;
   QString programDir = QStringLiteral("c:\\apps\\quorvin");
   SettingsStore store = freshStore();
 };

@@ -45,7 +45,7 @@ struct ProgramSession {
   ProgramSession(platform::ProfileFiles& profiles, RecordingUi& ui, platform::Drives& drives,
                  bool show = true)
       : drives(drives),
-        settings(profiles, ui, [] { return QStringLiteral("c:\\quorvin"); }),
+        settings(profiles, [] { return QStringLiteral("c:\\quorvin"); }),
         form(settings, ui, drives) {
     form.Form_Load();
     if (!show) return;
@@ -82,6 +82,7 @@ class ProgramUnderTest : public ::testing::Test {
     form = &session_->form;
     return *form;
   }
+  platform::Drives& drives() { return *drives_; }  // after Start()
 
   DriveMap map;
   RecordingUi ui;

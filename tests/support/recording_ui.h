@@ -3,13 +3,15 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <optional>
 
 #include "platform/ui/ui_services.h"
 
 namespace testing_support {
 
-// Records every message box and beep, and answers boxes from a queue of
-// results (OK when the queue is empty), so no person is needed.
+// Records every message box, beep and file dialog, and answers boxes from a
+// queue of results (OK when the queue is empty) and file dialogs from a queue
+// of host paths (cancel when empty or for a nullopt), so no person is needed.
 class RecordingUi : public platform::UiServices {
  public:
   struct Box {
@@ -26,10 +28,21 @@ class RecordingUi : public platform::UiServices {
     return answer;
   }
   void Beep() override { ++beeps; }
+  std::optional<QString> FileDialog(const platform::FileDialogRequest& request) override {
+    fileDialogs.append(request);
+    if (fileAnswers.empty()) return std::nullopt;
+    const bool chosen = fileAnswers.front().has_value();
+    const QString path = fileAnswers.front().value_or(QString());
+    fileAnswers.pop_front();
+    if (!chosen) return std::nullopt;
+    return path;
+  }
 
   QList<Box> boxes;
   int beeps = 0;
   std::deque<int> answers;
+  QList<platform::FileDialogRequest> fileDialogs;
+  std::deque<std::optional<QString>> fileAnswers;
 };
 
 }  // namespace testing_support

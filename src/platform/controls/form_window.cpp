@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
@@ -65,12 +66,21 @@ QMargins FrameMargins(const QWidget& window) {
           frame.bottom() - client.bottom()};
 }
 
+// The height of the window's menu bar; 0 without one (none is made here).
+int MenuHeight(const QMainWindow& window) {
+  const QWidget* bar = window.menuWidget();
+  return !bar || bar->isHidden() ? 0 : std::max(0, bar->heightForWidth(window.width()));
+}
+
 }  // namespace
 
 // The Qt window: it reports what the user does to it back to its control.
 class FormWindow::Window : public QMainWindow {
  public:
-  explicit Window(FormWindow& control) : control_(control) { setCentralWidget(new QWidget(this)); }
+  Window(FormWindow& control, QWidget* owner, Qt::WindowFlags flags)
+      : QMainWindow(owner, flags), control_(control) {
+    setCentralWidget(new QWidget(this));
+  }
 
   bool applying = false;  // a change from code is under way; it announces itself
 
@@ -109,7 +119,18 @@ class FormWindow::Window : public QMainWindow {
   FormWindow& control_;
 };
 
-FormWindow::FormWindow() : window_(std::make_unique<Window>(*this)) {
+namespace {
+
+// A dialog's title bar holds its caption alone.
+Qt::WindowFlags FlagsOf(FormWindow::BorderStyle style) {
+  if (style == FormWindow::kSizable) return Qt::Window;
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(BorderStyle style, QWidget* owner)
+    : window_(std::make_unique<Window>(*this, owner, FlagsOf(style))), style_(style) {
   rememberPixels(window_->frameGeometry());
 }
 
@@ -132,10 +153,16 @@ QRect FormWindow::placement(const Twips& t) const {
 void FormWindow::applyGeometry(const Twips& t) {
   const QRect frame = placement(t);
   const QMargins m = FrameMargins(*window_);
+  QSize client(std::max(1, frame.width() - m.left() - m.right()),
+               std::max(1, frame.height() - m.top() - m.bottom()));
   window_->applying = true;
   window_->move(frame.topLeft());
-  window_->resize(std::max(1, frame.width() - m.left() - m.right()),
-                  std::max(1, frame.height() - m.top() - m.bottom()));
+  if (style_ == kFixedDouble) {
+    client = client.expandedTo(controlsExtent());
+    window_->setFixedSize(client);
+  } else {
+    window_->resize(client);
+  }
   window_->applying = false;
   remember(t, window_->frameGeometry());
   setMargins_ = m;
@@ -150,6 +177,14 @@ void FormWindow::followFrameMargins() {
   if (FrameMargins(*window_) == setMargins_) return;
   if (window_->size() != lastSetPixels().marginsRemoved(setMargins_).size()) return;
   applyGeometry(lastSet());
+}
+
+// The size of client area the controls on it need: their right and bottom edges.
+QSize FormWindow::controlsExtent() const {
+  QRect extent;
+  for (const QWidget* child : client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(client())) extent |= child->geometry();
+  return {std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1 + MenuHeight(*window_))};
 }
 
 void FormWindow::announceResize(bool always) {
@@ -176,9 +211,7 @@ int FormWindow::ScaleWidth() const { return PixelsToTwips(window_->width()); }
 int FormWindow::ScaleHeight() const {
   // Computed rather than read off the central widget, whose geometry is laid
   // out only while the window is shown.
-  const QMenuBar* bar = window_->menuBar();
-  const int menu = bar->isHidden() ? 0 : bar->heightForWidth(window_->width());
-  return PixelsToTwips(std::max(0, window_->height() - std::max(0, menu)));
+  return PixelsToTwips(std::max(0, window_->height() - MenuHeight(*window_)));
 }
 
 QString FormWindow::Caption() const { return window_->windowTitle(); }
@@ -203,6 +236,23 @@ void FormWindow::SetTabOrder(const std::vector<Control*>& order) {
 
 void FormWindow::Show() { window_->show(); }
 
+void FormWindow::ShowModal() {
+  if (closed_) return;
+  window_->setWindowModality(Qt::ApplicationModal);
+  if (style_ == kFixedDouble) applyGeometry(lastSet());  // the controls are in place now
+  window_->show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void FormWindow::Close() {
+  closed_ = true;
+  window_->hide();
+  if (modalLoop_) modalLoop_->exit();
+}
+
 void FormWindow::EndProgram() {
   ending_ = true;
   window_->hide();
@@ -211,6 +261,9 @@ void FormWindow::EndProgram() {
 
 void FormWindow::closing() {
   if (!ending_) emit Unload();
+  if (style_ == kSizable) return;
+  closed_ = true;
+  if (modalLoop_) modalLoop_->exit();
 }
 
 }  // namespace platform

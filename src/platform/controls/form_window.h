@@ -10,6 +10,7 @@
 #include "platform/controls/twips_geometry.h"
 
 class QColor;
+class QEventLoop;
 class QIcon;
 class QMenuBar;
 class QWidget;
@@ -39,12 +40,21 @@ class Control;
 // user closes the window by its frame. EndProgram hides the window for good
 // and raises Ended for the owner of the event loop, who ends the program;
 // nothing else is raised after it, Unload included.
+//
+// A dialog (kFixedDouble) has a title bar and nothing else: no system menu,
+// no close, minimize or maximize button, and a size the user cannot change.
+// It belongs to an owner window, stays above it and must be destroyed before
+// it. Where a window manager's frame leaves its client area too small for the
+// controls on it, the frame grows so that every control shows. ShowModal
+// shows it modally: the program's other windows take no input until Close
+// (or the user, where a window manager offers a way) closes it.
 class FormWindow : public QObject, public TwipsGeometry {
   Q_OBJECT
  public:
   enum State { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+  enum BorderStyle { kSizable = 2, kFixedDouble = 3 };
 
-  FormWindow();
+  explicit FormWindow(BorderStyle style = kSizable, QWidget* owner = nullptr);
   ~FormWindow() override;
 
   QWidget* widget() const;  // the top-level window
@@ -68,6 +78,12 @@ class FormWindow : public QObject, public TwipsGeometry {
   void SetTabOrder(const std::vector<Control*>& order);
 
   void Show();
+  // Returns once the window is closed; at once when it has been closed already.
+  void ShowModal();
+  // Unloads the window from code: hides it for good and ends ShowModal.
+  // Raises no Unload.
+  void Close();
+  bool IsClosed() const { return closed_; }
   void EndProgram();
   bool IsEnded() const { return ending_; }
 
@@ -84,12 +100,16 @@ class FormWindow : public QObject, public TwipsGeometry {
   QRect placement(const Twips& t) const;
   void announceResize(bool always);
   void followFrameMargins();
+  QSize controlsExtent() const;
   void closing();
 
   std::unique_ptr<Window> window_;
   QMargins setMargins_;  // the frame margins known when they were applied
   QSize announced_;      // the client size Resize was last raised for
   int designWidth_ = 0, designHeight_ = 0;
+  BorderStyle style_;
+  QEventLoop* modalLoop_ = nullptr;  // while ShowModal runs
+  bool closed_ = false;
   bool ending_ = false;
 };
 

@@ -1,24 +1,68 @@
 #include "platform/controls/picture_box.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/core/twips.h"
 #include "platform/picture/picture_file.h"
 
 namespace platform {
 
 // The widget draws the picture it holds; the controls inside it are its children.
+// A metafile is played once into an image of the box's size, which every paint
+// then copies: playing its records again on each expose costs tens of
+// milliseconds for an equation. The image is made anew when the picture, the
+// box's size or its background changes.
 class PictureBoxWidget : public QWidget {
  public:
   using QWidget::QWidget;
 
-  platform::Picture picture;
+  const platform::Picture& picture() const { return picture_; }
+  void SetPicture(const platform::Picture& picture) {
+    picture_ = picture;
+    cache_ = QImage();
+    update();
+  }
+
+  // `area` of the box from its top left: the background with the picture drawn
+  // on it, at `scale` device pixels a logical pixel.
+  QImage Draw(QSize area, qreal scale) const {
+    if (area.isEmpty()) return {};
+    QImage image(area * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(palette().color(backgroundRole()));
+    QPainter painter(&image);
+    picture_.Draw(painter);
+    return image;
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    picture.Draw(painter);
+    if (picture_.kind() != platform::Picture::Kind::Metafile) {
+      picture_.Draw(painter);  // a bitmap is drawn as a copy already
+      return;
+    }
+    // Only the part of the box the picture covers, its last part-pixels
+    // included; the rest is background.
+    const QSize twips = picture_.sizeTwips();
+    const QSize covered((twips.width() + kTwipsPerPixel - 1) / kTwipsPerPixel,
+                        (twips.height() + kTwipsPerPixel - 1) / kTwipsPerPixel);
+    const QSize shown = size().boundedTo(covered);
+    const qreal scale = devicePixelRatioF();
+    if (cache_.isNull() || cache_.devicePixelRatio() != scale || cache_.size() != shown * scale)
+      cache_ = Draw(shown, scale);
+    painter.drawImage(QPoint(0, 0), cache_);
   }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) cache_ = QImage();
+    QWidget::changeEvent(event);
+  }
+
+ private:
+  platform::Picture picture_;
+  QImage cache_;
 };
 
 PictureBox::PictureBox(QWidget* parent) : PictureBox(new PictureBoxWidget(parent)) {}
@@ -29,23 +73,14 @@ PictureBox::PictureBox(PictureBoxWidget* widget) : Control(widget), box_(widget)
 
 void PictureBox::LoadPicture(const QString& hostPath) { SetPicture(LoadPictureFile(hostPath)); }
 
-const Picture& PictureBox::Picture() const { return box_->picture; }
+const Picture& PictureBox::Picture() const { return box_->picture(); }
 
 void PictureBox::SetPicture(const platform::Picture& picture) {
-  box_->picture = picture;
+  box_->SetPicture(picture);
   if (autoSize_) FitToPicture();
-  box_->update();
 }
 
-QImage PictureBox::Image() const {
-  const QSize size = box_->size();
-  if (size.isEmpty()) return {};
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(box_->palette().color(box_->backgroundRole()));
-  QPainter painter(&image);
-  box_->picture.Draw(painter);
-  return image;
-}
+QImage PictureBox::Image() const { return box_->Draw(box_->size(), 1.0); }
 
 void PictureBox::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
@@ -53,8 +88,8 @@ void PictureBox::SetAutoSize(bool autoSize) {
 }
 
 void PictureBox::FitToPicture() {
-  if (box_->picture.isNull()) return;
-  const QSize twips = box_->picture.sizeTwips();
+  if (box_->picture().isNull()) return;
+  const QSize twips = box_->picture().sizeTwips();
   Move(Left(), Top(), twips.width(), twips.height());
 }
 

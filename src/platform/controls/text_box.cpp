@@ -1,6 +1,8 @@
 #include "platform/controls/text_box.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,7 +26,21 @@ class TextBoxEdit : public QPlainTextEdit {
 
   QPointer<TextBox> owner;  // null once the box is gone
 
+  // The editing commands and the box's own, at a point of the screen.
+  void ShowContextMenu(const QPoint& globalPosition) {
+    QMenu* menu = createStandardContextMenu(viewport()->mapFromGlobal(globalPosition));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (owner != nullptr) emit owner->ContextMenu(menu);
+    menu->popup(globalPosition);
+  }
+  // Below the caret, where a menu opened from the keyboard appears.
+  QPoint CaretPosition() const { return viewport()->mapToGlobal(cursorRect().bottomLeft()); }
+
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    ShowContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : CaretPosition());
+    event->accept();
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (owner == nullptr || !owner->HandleKey(event)) QPlainTextEdit::keyPressEvent(event);
   }
@@ -160,6 +176,12 @@ void TextBox::InsertText(const QString& text) {
 }
 
 bool TextBox::HandleKey(QKeyEvent* event) {
+  // The windowing system turns the Menu key into a context-menu event itself.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    edit_->ShowContextMenu(edit_->CaretPosition());
+    event->accept();
+    return true;
+  }
   const int typed = KeyAsciiOf(*event);
   if (typed == 0) return false;
   int keyAscii = typed;

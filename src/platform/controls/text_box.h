@@ -6,6 +6,7 @@
 #include "platform/text/pane_lines.h"
 
 class QKeyEvent;
+class QMenu;
 class QPlainTextEdit;
 
 namespace platform {
@@ -29,6 +30,11 @@ class TextBoxEdit;
 // it; a handler that sets the code to 0 swallows the key, one that sets
 // another code types that character instead. In a single-line box Enter
 // then goes on to the dialog.
+//
+// A right click, the Menu key or Shift+F10 opens the box's context menu: the
+// editing commands, then whatever ContextMenu's handlers add to it. The menu
+// is open (not yet chosen from) when the handlers have run, and deletes
+// itself when it closes.
 class TextBox : public Control {
   Q_OBJECT
  public:
@@ -50,6 +56,7 @@ class TextBox : public Control {
  signals:
   void GotFocus();
   void KeyPress(int& keyAscii);
+  void ContextMenu(QMenu* menu);
 
  private:
   friend class TextBoxEdit;

@@ -7,8 +7,10 @@ namespace platform {
 
 // Error numbers of the classic run time that the program's logic tests for.
 enum ErrorNumber : int {
+  kErrBadFileName = 52,
   kErrFileNotFound = 53,
   kErrFileAlreadyExists = 58,
+  kErrDiskFull = 61,
   kErrDeviceUnavailable = 68,
   kErrPermissionDenied = 70,
   kErrDiskNotReady = 71,

@@ -117,14 +117,18 @@ std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArra
   return std::nullopt;
 }
 
-QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes) {
+QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd end) {
   IconvHandle cd(kUtf16, encoding.constData());
   if (!cd.valid()) return QString(bytes.size(), QChar(kReplacement));
   QByteArray out;
   out.reserve(bytes.size() * 2);
   char* in = Start(bytes);
   size_t inLeft = static_cast<size_t>(bytes.size());
-  while (inLeft > 0 && Convert(cd.get(), &in, &inLeft, &out) == Outcome::kInvalid) {
+  while (inLeft > 0) {
+    const Outcome outcome = Convert(cd.get(), &in, &inLeft, &out);
+    if (outcome == Outcome::kCut && end == InputEnd::kComplete)
+      for (; inLeft > 0; --inLeft) out.append(reinterpret_cast<const char*>(&kReplacement), 2);
+    if (outcome != Outcome::kInvalid) break;
     out.append(reinterpret_cast<const char*>(&kReplacement), 2);
     ++in;
     --inLeft;

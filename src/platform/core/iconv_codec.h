@@ -50,10 +50,11 @@ bool IconvKnows(const QByteArray& encoding);
 // says they are complete, or when iconv does not know the encoding.
 std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
-// Never fails: each byte iconv cannot decode becomes U+FFFD, and a character
-// cut off at the end (by a length limit) is dropped. An encoding iconv does
-// not know gives one U+FFFD per byte.
-QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes);
+// Never fails: each byte iconv cannot decode becomes U+FFFD, and so do the
+// bytes of a character left unfinished at the end, which are dropped instead
+// when `end` says a length limit cut them. An encoding iconv does not know
+// gives one U+FFFD per byte.
+QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd end);
 
 // The bytes, or nullopt when the encoding cannot hold a character of the text
 // exactly (a lone surrogate included) or iconv does not know it. Stateful

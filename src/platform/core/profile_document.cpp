@@ -26,7 +26,11 @@ QStringView Unquote(QStringView value) {
   return value;
 }
 
-bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Case folding keeps the length of the names compared here (ASCII and the
+// BMP letters of real INI files), so a length check first rejects most lines.
+bool SameName(QStringView a, QStringView b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool HasLineBreakOrNul(const QString& text) {
   return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
@@ -37,10 +41,48 @@ bool IsStorableName(const QString& name) {
          name.isValidUtf16();
 }
 
+// The text after a UTF-16 byte-order mark, as UTF-8; nothing when it is not
+// valid UTF-16 (an odd byte count, a lone surrogate).
+std::optional<QByteArray> Utf16AsUtf8(QByteArrayView bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  QString text(bytes.size() / 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const auto hi = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 0 : 1)]);
+    const auto lo = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 1 : 0)]);
+    text[i] = QChar(char16_t(hi << 8 | lo));
+  }
+  if (!text.isValidUtf16()) return std::nullopt;
+  return text.toUtf8();
+}
+
+QByteArray Utf8AsUtf16(const QByteArray& utf8, bool bigEndian) {
+  const QString text = QString::fromUtf8(utf8);
+  QByteArray out;
+  out.reserve(2 * (text.size() + 1));
+  const auto put = [&](char16_t c) {
+    out.append(char(bigEndian ? c >> 8 : c & 0xFF));
+    out.append(char(bigEndian ? c & 0xFF : c >> 8));
+  };
+  put(0xFEFF);
+  for (QChar c : text) put(c.unicode());
+  return out;
+}
+
 }  // namespace
 
 ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
   ProfileDocument doc;
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    const bool bigEndian = bytes.startsWith("\xFE\xFF");
+    std::optional<QByteArray> utf8 = Utf16AsUtf8(QByteArrayView(bytes).sliced(2), bigEndian);
+    if (!utf8) {
+      doc.editable_ = false;  // nothing in it can be read, and writing would garble it
+      return doc;
+    }
+    doc = Parse(std::move(*utf8));
+    doc.encoding_ = bigEndian ? Encoding::kUtf16Be : Encoding::kUtf16Le;
+    return doc;
+  }
   doc.encoding_ = IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kCp932;
   bool lineEndKnown = false;
   qsizetype pos = 0;
@@ -92,7 +134,7 @@ ProfileDocument::Line ProfileDocument::ParseLine(QByteArray bytes, QByteArray en
 
 QString ProfileDocument::Decode(QByteArrayView bytes) const {
   // CP932 lines were checked when parsed; a part cut at a one-byte character decodes too.
-  if (encoding_ == Encoding::kUtf8) return QString::fromUtf8(bytes);
+  if (encoding_ != Encoding::kCp932) return QString::fromUtf8(bytes);
   return DecodeCp932(bytes).value_or(QString());
 }
 
@@ -122,7 +164,7 @@ std::optional<QString> ProfileDocument::Value(QStringView section, QStringView k
 }
 
 std::optional<QByteArray> ProfileDocument::Encode(const QString& text) const {
-  if (encoding_ == Encoding::kUtf8) return text.toUtf8();
+  if (encoding_ != Encoding::kCp932) return text.toUtf8();
   return EncodeCp932(text);
 }
 
@@ -152,8 +194,14 @@ void ProfileDocument::InsertLine(qsizetype at, Line line) {
 
 bool ProfileDocument::SetValue(const QString& section, const QString& key, const QString& value) {
   if (!IsStorableName(section) || section.contains(u']') || !IsStorableName(key) || key.contains(u'=') ||
-      key.startsWith(u'[') || key.startsWith(u';') || HasLineBreakOrNul(value) || !value.isValidUtf16())
+      key.startsWith(u'[') || key.startsWith(u';') || HasLineBreakOrNul(value) || !value.isValidUtf16() ||
+      !editable_)
     return false;
+  // UTF-8 and UTF-16 hold every character: the edit cannot fail.
+  if (encoding_ != Encoding::kCp932) {
+    Apply(section, key, value);
+    return true;
+  }
   // The edit is made on a copy (its lines share their bytes) and taken only when it succeeds.
   ProfileDocument next = *this;
   if (!next.Encode(section + key + value) && !next.ConvertToUtf8()) return false;
@@ -207,6 +255,7 @@ QByteArray ProfileDocument::ToBytes() const {
     out += line.bytes;
     out += line.end;
   }
+  if (IsUtf16()) return Utf8AsUtf16(out, encoding_ == Encoding::kUtf16Be);
   return out;
 }
 

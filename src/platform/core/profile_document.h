@@ -12,12 +12,15 @@ namespace platform {
 // keeps its raw bytes and its own line end, so a line that no edit touches is
 // written back byte for byte, whatever it holds.
 //
-// A file that is valid UTF-8 is read as UTF-8, any other as CP932. A line that
-// cannot be decoded, or holds a NUL byte, means nothing: it is neither a
-// section nor a key, and it is kept as it is.
+// A file that starts with a UTF-16 byte-order mark (as Windows editors save
+// "Unicode" files) is read and written back as UTF-16 in its byte order, with
+// its mark; one that is not valid UTF-16 after its mark cannot be edited. Of
+// the others, a file that is valid UTF-8 is read as UTF-8, any other as CP932.
+// A line that cannot be decoded, or holds a NUL byte, means nothing: it is
+// neither a section nor a key, and it is kept as it is.
 class ProfileDocument {
  public:
-  enum class Encoding { kUtf8, kCp932 };
+  enum class Encoding { kUtf8, kCp932, kUtf16Le, kUtf16Be };
 
   static ProfileDocument Parse(QByteArray bytes);
 
@@ -33,7 +36,8 @@ class ProfileDocument {
   // encoding cannot hold turns the whole file into UTF-8. Returns false, and
   // leaves the document as it was, when the names or the value cannot form a
   // line (empty or padded names, line breaks, NUL, "=" in a key, "]" in a
-  // section) or when a CP932 file holds a line that cannot be carried over.
+  // section), when a CP932 file holds a line that cannot be carried over, or
+  // when a UTF-16 file is not valid UTF-16.
   bool SetValue(const QString& section, const QString& key, const QString& value);
 
   QByteArray ToBytes() const;
@@ -63,8 +67,12 @@ class ProfileDocument {
   bool ConvertToUtf8();
   void InsertLine(qsizetype at, Line line);
 
+  bool IsUtf16() const { return encoding_ == Encoding::kUtf16Le || encoding_ == Encoding::kUtf16Be; }
+
+  // The lines of a UTF-16 file are held as UTF-8 and turned back on writing.
   std::vector<Line> lines_;
   Encoding encoding_ = Encoding::kUtf8;
+  bool editable_ = true;
   QByteArray lineEnd_ = QByteArrayLiteral("\r\n");  // for added lines
 };
 

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 
+#include "platform/core/checked_write.h"
+#include "platform/core/error.h"
 #include "platform/core/profile_document.h"
 
 namespace platform {
@@ -48,6 +51,23 @@ int CopyCut(const QString& text, QString& buffer, int size) {
   return int(count);
 }
 
+// A save interrupted by a crash leaves its temporary file beside the profile.
+// One older than a minute belongs to no save still under way. Only names of
+// WriteFileWhole's own pattern are touched, never a user's file.
+void RemoveStaleTemporaryFiles(const QString& path) {
+  const QFileInfo target(path);
+  const QString name = target.fileName();
+  const QRegularExpression ours("^" + QRegularExpression::escape(TemporaryFilePrefix(name)) +
+                                "[A-Za-z0-9]{6}$");
+  const QDateTime stale = QDateTime::currentDateTime().addSecs(-60);
+  const QDir dir = target.absoluteDir();
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    const QString entryName = entry.fileName();
+    if (ours.match(entryName).hasMatch() && entry.lastModified() < stale)
+      QFile::remove(entry.absoluteFilePath());
+  }
+}
+
 }  // namespace
 
 ProfileFiles::ProfileFiles(QString windowsDirectory) : windowsDirectory_(std::move(windowsDirectory)) {}
@@ -86,26 +106,33 @@ int ProfileFiles::GetProfileString(const QString& section, const QString& key, c
 
 int ProfileFiles::WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                             const QString& fileName) {
+  std::optional<ProfileEdit> edit = BeginEdit(fileName);
+  return edit && edit->Write(section, key, value) && edit->Commit() ? 1 : 0;
+}
+
+std::optional<ProfileEdit> ProfileFiles::BeginEdit(const QString& fileName) {
   QString path = PathOf(fileName);
-  if (!fileName.contains(u'/') && !QDir().mkpath(windowsDirectory_)) return 0;
+  if (!fileName.contains(u'/') && !QDir().mkpath(windowsDirectory_)) return std::nullopt;
   const QFileInfo info(path);
   std::optional<QByteArray> bytes;
   if (info.exists()) {
-    if (!info.isFile() || IsWriteProtected(path)) return 0;
+    if (!info.isFile() || IsWriteProtected(path)) return std::nullopt;
     path = info.canonicalFilePath();  // through a symbolic link to the file itself
     bytes = ReadRegularFile(path);
-    if (!bytes) return 0;  // what cannot be read cannot be kept
+    if (!bytes) return std::nullopt;  // what cannot be read cannot be kept
   }
-  if (IsWriteProtected(QFileInfo(path).absolutePath())) return 0;
+  if (IsWriteProtected(QFileInfo(path).absolutePath())) return std::nullopt;
+  return ProfileEdit(path, ProfileDocument::Parse(bytes.value_or(QByteArray())));
+}
 
-  ProfileDocument doc = ProfileDocument::Parse(bytes.value_or(QByteArray()));
-  if (!doc.SetValue(section, key, value)) return 0;
-  const QByteArray out = doc.ToBytes();
-  // QSaveFile writes a temporary file beside the target, gives it the
-  // target's permissions, syncs it and renames it over the target.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) return 0;
-  return 1;
+bool ProfileEdit::Commit() {
+  RemoveStaleTemporaryFiles(path_);
+  try {
+    WriteFileWhole(path_, doc_.ToBytes());
+  } catch (const Error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -3,7 +3,31 @@
 #include <QString>
 #include <optional>
 
+#include "platform/core/profile_document.h"
+
 namespace platform {
+
+// A batch of writes to one profile file, made in memory and written to the
+// disk at once: the file holds either all of the batch's values or none.
+class ProfileEdit {
+ public:
+  // Sets the value in the batch; false when it cannot be stored (see
+  // ProfileDocument::SetValue), leaving the batch as it was.
+  bool Write(const QString& section, const QString& key, const QString& value) {
+    return doc_.SetValue(section, key, value);
+  }
+  // Writes the file whole through a temporary file and a rename (removing
+  // temporary files an earlier crash left beside it); false, with the file as
+  // it was, when that fails (a full disk, a folder that changed meanwhile).
+  bool Commit();
+
+ private:
+  friend class ProfileFiles;
+  ProfileEdit(QString path, ProfileDocument doc) : path_(std::move(path)), doc_(std::move(doc)) {}
+
+  QString path_;
+  ProfileDocument doc_;
+};
 
 // The profile (INI) file functions with their documented Windows behaviour:
 // section and key names compared without case, blanks around keys and values
@@ -29,10 +53,14 @@ class ProfileFiles {
   // was when the file is marked read-only (no write permission for anyone, or
   // none for this user), its folder cannot be written or made, the file is no
   // regular file, or the value cannot be stored (see ProfileDocument::SetValue).
-  // The file is replaced whole by renaming a finished copy over it, so it is
-  // never left half-written; its permissions are kept.
+  // The file is replaced whole by renaming a finished, checked copy over it,
+  // so it is never left half-written or cut short; its permissions are kept.
   int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                 const QString& fileName);
+
+  // Starts a batch of writes to the file; nothing when the file cannot be
+  // written at all (the reasons WritePrivateProfileString gives 0 for).
+  std::optional<ProfileEdit> BeginEdit(const QString& fileName);
 
   // GetPrivateProfileString on the system profile WIN.INI.
   int GetProfileString(const QString& section, const QString& key, const QString& defaultText,

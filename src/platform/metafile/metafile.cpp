@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
-constexpr int kScreenDpi = 96;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ std::optional<Metafile> Metafile::Load(const QByteArray& bytes, MetafileError* e
 
 QSize Metafile::sizeTwips() const {
   const QPoint e = doc_->frameExtent();
-  const qint64 inch = doc_->placeable() ? doc_->unitsPerInch() : kScreenDpi;
+  const qint64 inch = doc_->unitsPerInch();
   return QSize(static_cast<int>(std::abs(qint64{e.x()}) * kTwipsPerInch / inch),
                static_cast<int>(std::abs(qint64{e.y()}) * kTwipsPerInch / inch));
 }

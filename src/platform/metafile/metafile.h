@@ -30,7 +30,8 @@ class Metafile {
   static std::optional<Metafile> Load(const QByteArray& bytes, MetafileError* error = nullptr);
 
   // The picture's size: from the placeable header's frame and units per inch,
-  // else from the window extent at 96 dpi.
+  // else from the window extent at 96 dpi, or in twips when it is 1024 x 1024
+  // units or more.
   QSize sizeTwips() const;
   // sizeTwips() at 15 twips a pixel.
   QSize sizePixels() const;

@@ -13,6 +13,9 @@ constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 constexpr qsizetype kHeaderSize = 18;
 constexpr qsizetype kRecordHeader = 6;
+constexpr int kScreenUnitsPerInch = 96;
+constexpr int kTwipsPerInch = 1440;
+constexpr qint64 kTwipsFrameArea = 1024 * 1024;
 
 // Rough area the drawing records of a file without a window reach: their
 // points, and for text its start point with a box of the tallest font's height.
@@ -97,7 +100,7 @@ std::optional<Document> Document::Parse(const QByteArray& bytes, MetafileError* 
     doc.placeable_ = true;
     doc.frameOrigin_ = QPoint(left, top);
     doc.frameExtent_ = QPoint(right - left, bottom - top);
-    doc.unitsPerInch_ = inch > 0 ? inch : 1440;
+    doc.unitsPerInch_ = inch > 0 ? inch : kTwipsPerInch;
     start = kPlaceableSize;
   }
   ByteReader header(QByteArrayView(bytes).sliced(std::min(start, bytes.size())));
@@ -150,6 +153,14 @@ void Document::FindFrame() {
   } else {
     frameExtent_ = bounds.extent();
   }
+  // Without a placeable header nothing says how large a unit is. Small frames
+  // are screen pixels at 96 an inch, which is what LibreOffice shows for every
+  // such file of the corpus up to 443 x 182. Frames of a million units and more
+  // (MathType's equations: 4800 x 1792 with 384-unit text) would be pictures of
+  // many screens at that rate; they are written in twips, as libwmf and
+  // ImageMagick take them from that size on, so a 4800-unit frame is 3.3 inches.
+  const qint64 area = std::abs(qint64{frameExtent_.x()}) * std::abs(qint64{frameExtent_.y()});
+  unitsPerInch_ = area >= kTwipsFrameArea ? kTwipsPerInch : kScreenUnitsPerInch;
 }
 
 }  // namespace platform::wmf

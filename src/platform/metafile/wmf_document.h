@@ -35,9 +35,9 @@ class Document {
   QPoint frameOrigin() const { return frameOrigin_; }
   // The frame's extent in logical units; negative where the axis runs up or left.
   QPoint frameExtent() const { return frameExtent_; }
-  // Logical units per inch of the frame: the placeable header's, else 96.
+  // Logical units per inch of the frame: the placeable header's; without one
+  // 96, or 1440 for frames of 1024 x 1024 units and more.
   int unitsPerInch() const { return unitsPerInch_; }
-  bool placeable() const { return placeable_; }
   // Size of the object table the header declares.
   int objectCount() const { return objectCount_; }
   // True when the stream ended inside a record, which was dropped.
@@ -50,7 +50,7 @@ class Document {
   QByteArray bytes_;
   std::vector<Record> records_;
   QPoint frameOrigin_, frameExtent_;
-  int unitsPerInch_ = 96;
+  int unitsPerInch_ = 0;
   bool placeable_ = false;
   int objectCount_ = 0;
   bool truncated_ = false;

@@ -39,6 +39,7 @@ void Player::Play() {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   ApplyClip();
+  ApplyBackground();
   for (const Record& r : doc_.records()) Execute(r);
   painter_.restore();
 }
@@ -124,6 +125,7 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
       s = saved_[static_cast<std::size_t>(keep)];
       saved_.resize(static_cast<std::size_t>(keep));
       ApplyClip();
+      ApplyBackground();
       break;
     }
     case kSetTextJustification: {
@@ -134,7 +136,9 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
     case kSetBkColor:
     case kSetTextColor: {
       const QRgb c = ReadColor(in);
-      if (in.ok()) (function == kSetBkColor ? s.bkColor : s.textColor) = c;
+      if (!in.ok()) return true;
+      (function == kSetBkColor ? s.bkColor : s.textColor) = c;
+      ApplyBackground();
       return true;
     }
     case kSetBkMode:
@@ -145,7 +149,10 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
     case kSetTextCharExtra: {
       const int v = in.u16();
       if (!in.ok()) return true;
-      if (function == kSetBkMode) s.bkMode = v;
+      if (function == kSetBkMode) {
+        s.bkMode = v;
+        ApplyBackground();
+      }
       if (function == kSetRop2) s.rop2 = v;
       if (function == kSetPolyFillMode) s.polyFillMode = v;
       if (function == kSetStretchBltMode) s.stretchMode = v;

@@ -15,6 +15,8 @@
 
 namespace platform::wmf {
 
+inline constexpr int kOpaque = 2;  // SetBkMode's OPAQUE
+
 // Plays the records of a document onto a painter, fitting the picture's frame
 // into `target` (in the painter's coordinates). One player plays once.
 // Records it does not know, and records whose fields do not fit, are skipped.
@@ -34,7 +36,7 @@ class Player {
     std::vector<QRgb> palette;
     QRgb bkColor = qRgb(255, 255, 255);
     QRgb textColor = qRgb(0, 0, 0);
-    int bkMode = 2;
+    int bkMode = kOpaque;
     int textAlign = 0;
     int polyFillMode = 1;
     int rop2 = 13;
@@ -72,6 +74,10 @@ class Player {
   QPen QtPen() const;
   QBrush QtBrush(const Brush& brush) const;
   bool BeginRop2();  // false when the raster operation draws nothing
+  // The painter's background follows the device context's mode and colour, so
+  // that every record (hatches, dashes, region fills) draws with the mode in
+  // force when it is played.
+  void ApplyBackground();
   void FillAndStroke(const QPainterPath& path, bool fill);
   void DrawArcRecord(quint16 function, ByteReader& in);
   void FloodFill(int x, int y, QRgb color, bool surface);

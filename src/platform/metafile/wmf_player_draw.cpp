@@ -102,9 +102,12 @@ bool Player::BeginRop2() {
   const int rop2 = state_.rop2;
   if (rop2 == 11) return false;  // R2_NOP
   painter_.setCompositionMode(Rop2Mode(rop2));
-  painter_.setBackgroundMode(state_.bkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter_.setBackground(QColor(state_.bkColor));
   return true;
+}
+
+void Player::ApplyBackground() {
+  painter_.setBackgroundMode(state_.bkMode == kOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_.setBackground(QColor(state_.bkColor));
 }
 
 void Player::FillAndStroke(const QPainterPath& path, bool fill) {

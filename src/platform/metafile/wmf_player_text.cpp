@@ -19,7 +19,6 @@ constexpr int kTaRight = 0x0002;
 constexpr int kTaCenter = 0x0006;
 constexpr int kTaBottom = 0x0008;
 constexpr int kTaBaseline = 0x0018;
-constexpr int kOpaque = 2;
 // Text taller than this (in device pixels) is not drawn: it could only show a
 // fragment of one glyph, and rasterising it costs without bound.
 constexpr double kMaxTextPixels = 8192;
@@ -101,8 +100,7 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
   if (text.isEmpty() || std::abs(s.font.height * ScaleY()) > kMaxTextPixels) return;
   QFontMetricsF metrics{QFont()};
   const QFont font = QtFont(&metrics);
-  const bool symbolFace = QString::fromLatin1(s.font.face).compare(u"Symbol", Qt::CaseInsensitive) == 0;
-  const std::vector<TextPiece> pieces = decoder_.Decode(text, s.font.charset, symbolFace);
+  const std::vector<TextPiece> pieces = decoder_.Decode(text, s.font.charset, SymbolFontOf(s.font.face));
 
   // Advances in device pixels: the spacing array where there is one, else the font's.
   const double sx = std::abs(ScaleX());
@@ -138,8 +136,11 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
   if (options & kEtoClipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);
   painter_.translate(origin);
   painter_.rotate(-s.font.escapement / 10.0);
+  // The text's background is this one box over the whole string, spacing
+  // included; the painter itself must not fill behind each piece again.
   if (s.bkMode == kOpaque && !(options & kEtoOpaque))
     painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), QColor(s.bkColor));
+  painter_.setBackgroundMode(Qt::TransparentMode);
   painter_.setFont(font);
   painter_.setPen(QColor(s.textColor));
   if (dx.empty() && s.charExtra == 0 && s.breakExtra == 0) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/metafile/wmf_symbol_fonts.h"
+
 namespace platform::wmf {
 
 // One character of a byte string: its text and which bytes it came from, so
@@ -17,8 +19,8 @@ struct TextPiece {
 };
 
 // Decodes the byte strings of text records by the font's character set
-// (Shift-JIS as CP932, GB2312 as GBK, Big5, Hangul, the Windows code pages,
-// Symbol as its Unicode equivalents). Keeps one converter per character set.
+// (Shift-JIS as CP932, GB2312 as GBK, Big5, Hangul, the Windows code pages),
+// or by the symbol font's own table. Keeps one converter per character set.
 class TextDecoder {
  public:
   TextDecoder();
@@ -26,7 +28,7 @@ class TextDecoder {
   TextDecoder(const TextDecoder&) = delete;
   TextDecoder& operator=(const TextDecoder&) = delete;
 
-  std::vector<TextPiece> Decode(QByteArrayView bytes, int charset, bool symbolFace);
+  std::vector<TextPiece> Decode(QByteArrayView bytes, int charset, SymbolFont font);
   QString DecodeString(QByteArrayView bytes, int charset);
 
  private:
@@ -36,10 +38,10 @@ class TextDecoder {
 };
 
 // The family to ask for in place of a face name of the file: Japanese Mincho
-// and Gothic faces become the IPA fonts; others are left to fontconfig.
+// and Gothic faces become the IPA fonts, symbol fonts an installed font with
+// their characters; others are left to fontconfig.
 QString MapFaceName(const QString& face, int charset);
 
-inline constexpr int kSymbolCharset = 2;
 inline constexpr int kShiftJisCharset = 128;
 
 }  // namespace platform::wmf

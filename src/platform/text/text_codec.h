@@ -28,14 +28,17 @@ struct DecodedText {
   TextEncoding encoding;
 };
 
-// Turns the first kMaxTextBytes of a file into text. A byte-order mark picks
-// UTF-8 or UTF-16; 7-bit bytes with ISO-2022-JP escapes are ISO-2022-JP; valid
-// UTF-8 is UTF-8; otherwise the detector decides, and CP932 when it is unsure
-// or names a single-byte encoding that the bytes do not need (they decode
-// strictly as CP932). The text ends at the first zero byte (the first U+0000
-// in UTF-16), an incomplete character at the end is dropped, and undecodable
-// bytes become U+FFFD. Never fails.
+// Turns the first kMaxTextBytes of a file into text; bytes beyond them only
+// tell that the limit cut the file. A byte-order mark picks UTF-8 or UTF-16;
+// otherwise DetectEncoding decides. The text ends at the first zero byte (the
+// first U+0000 in UTF-16); a character cut by the limit is dropped, while one
+// left unfinished by the file's own end is undecodable; undecodable bytes
+// become U+FFFD. Never fails.
 DecodedText DecodeText(QByteArrayView bytes);
+
+// The same in an encoding chosen by hand (an iconv name, or UTF-8, UTF-16LE,
+// UTF-16BE): only that encoding's own byte-order mark is skipped and noted.
+DecodedText DecodeText(QByteArrayView bytes, const QByteArray& encoding);
 
 // The bytes of a text in an encoding (with its byte-order mark when it had
 // one), or nullopt when the encoding cannot hold one of its characters.

@@ -11,7 +11,7 @@ namespace platform {
 QByteArray ReadTextFileHead(const QString& hostPath) {
   QFile file(hostPath);
   OpenHostFileForReading(file);
-  QByteArray bytes = file.read(kMaxTextBytes);
+  QByteArray bytes = file.read(kMaxTextBytes + 1);
   if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
     throw Error(kErrPathFileAccess, QStringLiteral("Path/File access error: %1").arg(hostPath));
   return bytes;

@@ -13,7 +13,12 @@ void ClipboardClear() { QGuiApplication::clipboard()->clear(); }
 
 void ClipboardSetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-QString ClipboardGetText() { return QGuiApplication::clipboard()->text(); }
+// The owner's list of formats is asked once, so an owner that does not answer
+// costs one time-out of the toolkit's (5 s under X11), not one per text format.
+QString ClipboardGetText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText() ? data->text() : QString();
+}
 
 void ClipboardSetData(const Picture& picture) {
   auto data = std::make_unique<QMimeData>();

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/file_dialog.h"
+
 namespace platform {
 
 int DesktopUiServices::MsgBox(const QString& text, int flags, const QString& title) {
@@ -25,5 +27,9 @@ int DesktopUiServices::MsgBox(const QString& text, int flags, const QString& tit
 }
 
 void DesktopUiServices::Beep() { QApplication::beep(); }
+
+std::optional<QString> DesktopUiServices::FileDialog(const FileDialogRequest& request) {
+  return ShowFileDialog(request, QApplication::activeWindow());
+}
 
 }  // namespace platform

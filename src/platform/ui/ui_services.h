@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "platform/ui/file_dialog_request.h"
 
 class QWidget;
 
@@ -15,7 +18,7 @@ enum MessageBoxFlags : int {
 enum MessageBoxResult : int { kIdOk = 1, kIdCancel = 2 };
 
 // What the logic asks of the desktop besides its own controls: the modal
-// message box and the warning beep. The logic gets one instance from its
+// message box, the warning beep and the modal file dialog. The logic gets one instance from its
 // owner, so tests can see and answer what would be shown.
 class UiServices {
  public:
@@ -23,13 +26,25 @@ class UiServices {
   // Shows a modal box; returns kIdOk or kIdCancel.
   virtual int MsgBox(const QString& text, int flags, const QString& title) = 0;
   virtual void Beep() = 0;
+  // Shows a modal file dialog; returns the host path chosen, or nothing when
+  // the user cancelled.
+  virtual std::optional<QString> FileDialog(const FileDialogRequest& request) = 0;
+
+  // The failure branch of the file and settings commands: the warning beep,
+  // then the text in a box titled "エラー" with the exclamation icon and OK.
+  void ErrorBox(const QString& text) {
+    Beep();
+    MsgBox(text, kMbIconExclamation | kMbOk, QStringLiteral("エラー"));
+  }
 };
 
-// The real thing: a QMessageBox with Japanese button texts and the desktop bell.
+// The real thing: a QMessageBox with Japanese button texts, the desktop bell
+// and the toolkit's own file dialog.
 class DesktopUiServices : public UiServices {
  public:
   int MsgBox(const QString& text, int flags, const QString& title) override;
   void Beep() override;
+  std::optional<QString> FileDialog(const FileDialogRequest& request) override;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/controls/control_array.h"
 #include "platform/controls/label.h"
 #include "platform/controls/menu_item.h"
+#include "platform/controls/panel_3d.h"
 #include "platform/controls/timer.h"
 
 namespace {
@@ -37,14 +38,17 @@ TEST(CommandButton, ArrayElementsReachOneHandlerWithTheirIndex) {
   QTest::mouseClick(buttons[2].widget(), Qt::LeftButton);
   buttons[0].SetFocus();
   QTest::keyClick(buttons[0].widget(), Qt::Key_Space);
-  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  QTest::keyClick(buttons[0].widget(), Qt::Key_Return);  // Enter clicks the focused button too
+  QTest::keyClick(buttons[0].widget(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(buttons[0].widget(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0, 0, 0}));
   EXPECT_EQ(buttons[2].Caption(), QStringLiteral("S"));
   EXPECT_EQ(buttons.Count(), 3);
   EXPECT_THROW(buttons[3], std::out_of_range);
 
   buttons[1].SetEnabled(false);
   QTest::mouseClick(buttons[1].widget(), Qt::LeftButton);
-  EXPECT_EQ(clicked.size(), 2u) << "a disabled button does not click";
+  EXPECT_EQ(clicked.size(), 4u) << "a disabled button does not click";
 }
 
 // Twips between pixels, and a negative size, read back as set until the
@@ -145,6 +149,33 @@ TEST(Label, AutoSizeFollowsTheTextAtFractionalAdvances) {
   label.SetAutoSize(false);
   label.SetCaption(QStringLiteral("x"));
   EXPECT_GT(label.Width(), 15 * 100) << "without AutoSize the size stays";
+}
+
+// The 3-D panel draws its bevels in its light grey: a raised one light at the
+// top left and dark at the bottom right, an inset one the other way round.
+TEST(Panel3D, BevelsAroundALightGreyFace) {
+  QWidget container;
+  Panel3D panel(&container);
+  panel.Move(0, 0, 600, 450);  // 40 x 30 pixels
+  EXPECT_EQ(panel.BevelOuter(), Panel3D::kRaised);
+  EXPECT_EQ(panel.BevelInner(), Panel3D::kNone);
+  EXPECT_EQ(panel.BevelWidth(), 1);
+  auto pixel = [&](int x, int y) { return panel.widget()->grab().toImage().pixelColor(x, y); };
+  const QColor grey(192, 192, 192), light(255, 255, 255), dark(128, 128, 128);
+  EXPECT_EQ(pixel(0, 0), light);
+  EXPECT_EQ(pixel(39, 29), dark);
+  EXPECT_EQ(pixel(20, 15), grey);
+
+  panel.SetBevelOuter(Panel3D::kInset);
+  panel.SetBevelInner(Panel3D::kRaised);
+  panel.SetBevelWidth(2);
+  EXPECT_EQ(pixel(1, 1), dark);
+  EXPECT_EQ(pixel(38, 28), light);
+  EXPECT_EQ(pixel(2, 2), grey) << "the gap between the bevels";
+  EXPECT_EQ(pixel(4, 4), light) << "the inner bevel, raised";
+  EXPECT_EQ(pixel(20, 15), grey);
+  panel.SetBevelOuter(7);
+  EXPECT_EQ(panel.BevelOuter(), Panel3D::kRaised) << "kept within the three kinds";
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -207,6 +212,93 @@ TEST(FormWindow, ADisabledMenuTitleStaysReadableOnTheWindowsGrey) {
   const int greyed = DarkestIn(form.menuBar(), form.menuBar()->actionGeometry(other));
   EXPECT_LE(greyed, 150) << "the title is lost in the background";
   EXPECT_GE(greyed, 60) << "the title no longer looks disabled";
+}
+
+// A dialog over an owner window, laid out at the design place of a box.
+struct Dialog : FormWindow {
+  explicit Dialog(QWidget* owner) : FormWindow(kFixedDouble, owner) {
+    SetDesignSize(4215, 2760);
+    SetRect(*this, {1200, 2250, 4215, 2760});
+  }
+};
+
+// Runs a step inside the modal loop, once the event loop comes round.
+void Soon(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+TEST(FormWindow, ADialogHasACaptionOnlyAndASizeTheUserCannotChange) {
+  Form owner;
+  Dialog dialog(owner.widget());
+  const Qt::WindowFlags flags = dialog.widget()->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+    EXPECT_FALSE(flags & button) << std::hex << button;
+
+  QRect frame;
+  QSize resized;
+  Soon([&] {
+    frame = dialog.widget()->frameGeometry();
+    dialog.widget()->resize(600, 500);  // as a window manager's resize would ask
+    resized = dialog.widget()->frameGeometry().size();
+    dialog.Close();
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(frame, QRect(80, 150, 281, 184)) << "outer frame at its place and size";
+  EXPECT_EQ(resized, frame.size());
+  EXPECT_EQ(dialog.widget()->minimumSize(), dialog.widget()->maximumSize());
+  ExpectRect(dialog, {1200, 2250, 4215, 2760});
+}
+
+// ShowModal returns once the dialog is closed, from code or by the user (the
+// latter raises Unload); while it shows, it is the modal window. A dialog
+// closed before it is shown does not show.
+TEST(FormWindow, ShowModalReturnsWhenTheDialogIsClosed) {
+  Form owner;
+  owner.Show();
+  std::vector<std::string> steps;
+  {
+    Dialog dialog(owner.widget());
+    QSignalSpy unloads(&dialog, &FormWindow::Unload);
+    Soon([&] {
+      steps.push_back(QApplication::activeModalWidget() == dialog.widget() ? "modal" : "not modal");
+      dialog.Close();
+      steps.push_back("closed");
+    });
+    dialog.ShowModal();
+    steps.push_back("returned");
+    EXPECT_TRUE(dialog.widget()->isHidden());
+    EXPECT_EQ(unloads.count(), 0);
+  }
+  {
+    Dialog dialog(owner.widget());
+    QSignalSpy unloads(&dialog, &FormWindow::Unload);
+    Soon([&] { dialog.widget()->close(); });
+    dialog.ShowModal();
+    EXPECT_EQ(unloads.count(), 1) << "closed by the user";
+    EXPECT_TRUE(dialog.IsClosed());
+  }
+  {
+    Dialog dialog(owner.widget());
+    dialog.Close();
+    dialog.ShowModal();
+    EXPECT_TRUE(dialog.widget()->isHidden());
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"modal", "closed", "returned"}));
+}
+
+// A frame that leaves too little client area for the dialog's controls (a
+// window manager's title bar taken from the outer height) grows to hold them.
+TEST(FormWindow, ADialogsClientAreaHoldsItsControls) {
+  Form owner;
+  Dialog dialog(owner.widget());
+  QPushButton ok(dialog.client());
+  ok.setGeometry(88, 128, 81, 25);  // its bottom edge 153 px down
+  dialog.SetHeight(1500);           // 100 px
+  Soon([&] { dialog.Close(); });
+  dialog.ShowModal();
+  EXPECT_GE(dialog.widget()->height(), 153);
+  EXPECT_EQ(dialog.Height(), 1500) << "reads back as set";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QWidget>
+#include <climits>
 
 #include "platform/core/error.h"
 #include "support/sandbox.h"
@@ -112,6 +115,81 @@ TEST_F(PictureBoxTest, AMetafileSizesTheBoxInItsOwnTwipsAndIsDrawnInIt) {
   for (int y = 0; y < image.height() && !drawn; ++y)
     for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixelColor(x, y) != kGrey;
   EXPECT_TRUE(drawn);
+}
+
+// A paint device that only counts what painters ask of it: images copied, and
+// shapes and text drawn.
+class CountingDevice : public QPaintDevice {
+ public:
+  struct Engine : QPaintEngine {
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+      ++images;
+    }
+    void drawRects(const QRectF*, int) override {}  // the background
+    void drawPath(const QPainterPath&) override { ++drawn; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++drawn; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++drawn; }
+    int images = 0, drawn = 0;
+  };
+  explicit CountingDevice(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine; }
+  mutable Engine engine;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return size_.width();
+      case PdmHeight:
+        return size_.height();
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return size_.width() / 4;  // millimetres at 96 dpi, near enough
+    }
+  }
+
+ private:
+  QSize size_;
+};
+
+TEST_F(PictureBoxTest, AMetafileIsPlayedOnceAndEachPaintCopiesIt) {
+  box.LoadPicture(CorpusPath("wmf/libwmf/p0000001.wmf"));  // shapes and text
+  box.Move(0, 0, 400 * 15, 200 * 15);
+  for (int paint = 0; paint < 2; ++paint) {
+    CountingDevice device(QSize(400, 200));
+    box.widget()->render(&device);
+    EXPECT_EQ(device.engine.drawn, 0) << "paint " << paint << " played the records";
+    EXPECT_EQ(device.engine.images, 1) << "paint " << paint;
+  }
+  const auto shown = [this] { return box.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(shown(), box.Image());
+  // A new size, background or picture is drawn anew.
+  box.Move(0, 0, 150 * 15, 60 * 15);
+  EXPECT_EQ(shown(), box.Image());
+  box.Move(0, 0, 500 * 15, 300 * 15);
+  box.SetBackColor(Qt::red);
+  EXPECT_EQ(shown().pixelColor(450, 250), QColor(Qt::red));
+  EXPECT_EQ(shown(), box.Image());
+  box.LoadPicture(CorpusPath("wmf/pillow/drawing.wmf"));
+  EXPECT_EQ(shown(), box.Image());
 }
 
 TEST_F(PictureBoxTest, HoldsOtherControls) {

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
 #include "platform/text/line_cut.h"
 #include "platform/text/text_codec.h"
@@ -194,6 +197,53 @@ TEST_F(TextBoxTest, PasteAndCopyKeepTheLineEnds) {
   box.SetSelLength(5);
   EditOf(box)->copy();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a1\r\n2"));
+}
+
+// A right click, the Menu key and Shift+F10 open the editing menu with what
+// the ContextMenu handler adds; the handler's command acts on the box.
+TEST_F(TextBoxTest, TheContextMenuOpensWithTheHandlersCommands) {
+  window.show();
+  box.SetText(QStringLiteral("abc"));
+  int raised = 0;
+  QObject::connect(&box, &TextBox::ContextMenu, [&](QMenu* menu) {
+    ++raised;
+    QObject::connect(menu->addAction(QStringLiteral("全部消す")), &QAction::triggered,
+                     [&] { box.SetText(QString()); });
+  });
+  const auto openMenu = [&] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  const auto rightClick = [&] {
+    QWidget* viewport = EditOf(box)->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+  };
+  // The windowing system (xcb, Wayland) delivers the Menu key so.
+  const auto menuKey = [&] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(EditOf(box), &event);
+  };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"right click", rightClick},
+      {"Menu key", menuKey},
+      {"Shift+F10", [&] { QTest::keyClick(EditOf(box), Qt::Key_F10, Qt::ShiftModifier); }},
+  };
+  int n = 0;
+  for (const auto& [way, open] : ways) {
+    open();
+    EXPECT_EQ(raised, ++n) << way;
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr) << way;
+    EXPECT_GT(menu->actions().size(), 2) << way << ": the editing commands come first";
+    EXPECT_EQ(menu->actions().back()->text(), QStringLiteral("全部消す")) << way;
+    menu->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == nullptr; })) << way;
+  }
+  QTest::keyClick(EditOf(box), Qt::Key_Menu);
+  EXPECT_EQ(raised, n) << "the Menu key's own press opens nothing more";
+  EXPECT_EQ(box.Text(), QStringLiteral("abc")) << "no key typed into the box";
+  rightClick();
+  openMenu()->actions().back()->trigger();
+  EXPECT_EQ(box.Text(), QString());
+  openMenu()->close();
 }
 
 // The cut key's selection, as the second pane's handler makes it.

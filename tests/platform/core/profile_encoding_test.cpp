@@ -105,4 +105,38 @@ TEST_F(ProfileEncoding, LinesWithNulBytesMeanNothingAndStay) {
   EXPECT_EQ(get("A", "k"), "new");
 }
 
+// Windows editors save "Unicode" INI files as UTF-16 with a byte-order mark.
+QByteArray Utf16(const QString& text, bool bigEndian) {
+  QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (QChar c : text) {
+    const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+    out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+  }
+  return out;
+}
+
+TEST_F(ProfileEncoding, Utf16FilesAreReadAndWrittenBackInUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "UTF-16BE" : "UTF-16LE");
+    const QString before = QString::fromUtf8("; 設定\r\n[Cap]\r\n0=写真\r\n[Dir]\r\nShort0=c:\\한글\r\n");
+    put(Utf16(before, bigEndian));
+    EXPECT_EQ(get("Cap", "0"), QString::fromUtf8("写真"));
+    EXPECT_EQ(get("Dir", "Short0"), QString::fromUtf8("c:\\한글"));
+    EXPECT_EQ(set("Cap", "1", QString::fromUtf8("ﾃｽﾄ")), 1);
+    EXPECT_EQ(set("Cap", "0", "x"), 1);
+    const QString after =
+        QString::fromUtf8("; 設定\r\n[Cap]\r\n0=x\r\n1=ﾃｽﾄ\r\n[Dir]\r\nShort0=c:\\한글\r\n");
+    EXPECT_EQ(bytes(), Utf16(after, bigEndian).toStdString());
+  }
+}
+
+TEST_F(ProfileEncoding, BrokenUtf16IsNeverWritten) {
+  const QByteArray broken =
+      QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0", 16) + "\x00\xD8" + "1";  // lone surrogate, odd end
+  put(broken);
+  EXPECT_EQ(get("A", "k"), "-");
+  EXPECT_EQ(set("A", "k", "2"), 0);
+  EXPECT_EQ(bytes(), broken.toStdString());
+}
+
 }  // namespace

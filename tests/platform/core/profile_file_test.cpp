@@ -4,12 +4,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/checked_write.h"
 #include "platform/core/windows_directory.h"
 #include "profile_test_support.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -234,6 +237,43 @@ TEST_F(ProfileFiles, WriteKeepsPermissionsAndWritesThroughALink) {
   EXPECT_TRUE(QFileInfo(sandbox.windowsDir() + "/" + kFile).isSymLink());
   EXPECT_EQ(sandbox.read("real/T.INI"), "[A]\nk=2\n");
   EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, mode & 0x7077);
+}
+
+// On a full disk Qt's buffered QSaveFile renamed a cut-short file into place.
+TEST_F(ProfileFiles, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
+  const QByteArray old = "[Main]\n" + QByteArray(6466, 'x') + "=1\n";
+  put(old);
+  {
+    testing_support::FileSizeLimit limit(4096);
+    EXPECT_EQ(set("Main", "PosM", "1"), 0);
+  }
+  EXPECT_EQ(bytes(), old.toStdString());
+  EXPECT_EQ(QDir(sandbox.windowsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{kFile});
+}
+
+TEST_F(ProfileFiles, AnEditWritesTheFileOnceAndClearsAStaleTemporaryFile) {
+  put("[A]\nk=1\n");
+  const QString stale =
+      sandbox.write("config/quorvin/" + platform::TemporaryFilePrefix(kFile) + "Ab12Cd", "old");
+  const QString fresh =
+      sandbox.write("config/quorvin/" + platform::TemporaryFilePrefix(kFile) + "Zz99Yy", "now");
+  const QString mine = sandbox.write("config/quorvin/" + kFile + ".backup", "the user's");
+  QFile f(stale);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  f.close();
+
+  std::optional<platform::ProfileEdit> edit = files.BeginEdit(kFile);
+  ASSERT_TRUE(edit.has_value());
+  EXPECT_TRUE(edit->Write("A", "k", "2"));
+  EXPECT_TRUE(edit->Write("B", "j", "3"));
+  EXPECT_FALSE(edit->Write("B", "bad", "two\nlines"));
+  EXPECT_EQ(bytes(), "[A]\nk=1\n") << "nothing is written before the commit";
+  EXPECT_TRUE(edit->Commit());
+  EXPECT_EQ(bytes(), "[A]\nk=2\n\n[B]\nj=3\n");
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_TRUE(QFileInfo::exists(fresh)) << "it may belong to a save under way";
+  EXPECT_TRUE(QFileInfo::exists(mine));
 }
 
 }  // namespace

@@ -61,16 +61,60 @@ TEST(MetafileCorpus, KnownSizes) {
     QSize twips;
   };
   const Case cases[] = {
-      {"wmf/libwmf/fulltest.wmf", {15840, 12240}},         // 27940 x 21590 at 2540 a inch: US letter
-      {"wmf/batik/negApmText1.wmf", {9860, 8800}},         // frame running upwards
-      {"wmf/poi/testException2.doc-2.wmf", {6645, 2730}},  // no placeable header: window at 96 dpi
-      {"wmf/poi/61338.wmf", {1530, 1005}},                 // cut inside its last records
+      {"wmf/libwmf/fulltest.wmf", {15840, 12240}},              // 27940 x 21590 at 2540 a inch: US letter
+      {"wmf/batik/negApmText1.wmf", {9860, 8800}},              // frame running upwards
+      {"wmf/poi/testException2.doc-2.wmf", {6645, 2730}},       // no placeable header: window at 96 dpi
+      {"wmf/batik/batik-rendering-nothing2.wmf", {1140, 780}},  // 76 x 52 at 96 dpi
+      {"wmf/libwmf/p0000001.wmf", {4800, 1792}},  // window of 4800 x 1792 and more than 1024 x 1024: twips
+      {"wmf/libwmf/p0000016.wmf", {8192, 608}},
+      {"wmf/poi/61338.wmf", {1530, 1005}},  // cut inside its last records
   };
   for (const Case& c : cases) {
     std::optional<Metafile> m = Metafile::Load(ReadCorpus(QString::fromLatin1(c.file)));
     ASSERT_TRUE(m) << c.file;
     EXPECT_EQ(m->sizeTwips(), c.twips) << c.file;
   }
+}
+
+// A corpus file drawn at its own size on white.
+QImage DrawCorpus(const char* file) {
+  std::optional<Metafile> m = Metafile::Load(ReadCorpus(QString::fromLatin1(file)));
+  EXPECT_TRUE(m) << file;
+  return m ? m->ToImage() : QImage();
+}
+
+// Pixels inside `area` for which `test` holds.
+template <typename Test>
+int CountPixels(const QImage& image, const QRect& area, Test test) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += image.valid(x, y) && test(image.pixel(x, y));
+  return n;
+}
+
+TEST(MetafileCorpus, TransparentTextShowsTheShapesUnderIt) {
+  struct Case {
+    const char* file;
+    QRect area;
+    QRgb box;  // the colour a box behind the text would have
+    int most;
+  };
+  const Case cases[] = {
+      {"wmf/libwmf/Eg.wmf", {0, 0, 600, 220}, qRgb(255, 255, 255), 0},      // "Pixie" on its gradient
+      {"wmf/libwmf/cell.wmf", {10, 60, 30, 600}, qRgb(0, 0, 0), 200},       // axis numbers, not black bars
+      {"wmf/poi/60677.wmf", {362, 187, 190, 35}, qRgb(192, 192, 192), 20},  // "4月センター発足" on white
+  };
+  for (const Case& c : cases)
+    EXPECT_LE(CountPixels(DrawCorpus(c.file), c.area, [&c](QRgb p) { return p == c.box; }), c.most) << c.file;
+}
+
+TEST(MetafileCorpus, WingdingsTablesShowTheirSymbols) {
+  // The negative circled digits of Wingdings (row 9) and Wingdings 2 (row 7) are
+  // dark discs where Latin letters would be thin strokes.
+  const QImage image = DrawCorpus("wmf/wmf2svg/symbol-font-tables.wmf");
+  auto dark = [](QRgb p) { return qGray(p) < 128; };
+  EXPECT_GE(CountPixels(image, QRect(318, 157, 72, 12), dark), 250) << "Wingdings 0x90-0x95";
+  EXPECT_GE(CountPixels(image, QRect(95, 373, 140, 11), dark), 500) << "Wingdings 2 0x75-0x7E";
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ TEST(MetafileSize, FrameGivesTwips) {
       {"placeable 2 x 1 inch at 576 units", WmfBuilder().Placeable(100, 50, 1252, 626, 576), {2880, 1440}},
       {"placeable frame running upwards", WmfBuilder().Placeable(0, 0, 144, -72, 72), {2880, 1440}},
       {"window extent at 96 dpi", WmfBuilder().Record(kSetWindowExt, {96, 192}), {2880, 1440}},
+      {"window extent just under 1024 x 1024 at 96 dpi",
+       WmfBuilder().Record(kSetWindowExt, {1023, 1025}),
+       {15375, 15345}},
+      {"window extent of 1024 x 1024 in twips",
+       WmfBuilder().Record(kSetWindowExt, {1024, 1024}),
+       {1024, 1024}},
   };
   for (const Case& c : cases) {
     std::optional<Metafile> m = Metafile::Load(c.file.bytes());
@@ -116,6 +122,47 @@ TEST(MetafileRender, HatchedPolygonShowsTheBackgroundModeInItsGaps) {
     EXPECT_GT(blueRows, 3) << opaque;
     EXPECT_EQ(blueRows + gapRows, 60) << opaque;
     EXPECT_EQ(image.pixel(5, 50), qRgb(255, 255, 255)) << "outside the polygon";
+  }
+}
+
+TEST(MetafileRender, EveryRecordDrawsWithTheBackgroundModeInForce) {
+  {
+    // Transparent text over a shape drawn in opaque mode: only the shape's red
+    // and the black text, never the green background colour behind the letters.
+    WmfBuilder b = Canvas();
+    b.Record(kSetBkColor, {Rg(0, 255), 0}).Record(kSetBkMode, {2});
+    SolidBrush(b, 255, 0, 0).Record(kSelectObject, {0});
+    NullPen(b).Record(kSelectObject, {1}).Record(kRectangle, {100, 100, 0, 0});
+    b.Record(kSetBkMode, {1});
+    b.Record(kCreateFontIndirect, {-40, 0, 0, 0, 700, 0, 0, 0, 0}, "Arial").Record(kSelectObject, {2});
+    b.Record(kSetTextAlign, {24}).Record(kTextOut, {2}, QByteArray("HH\x3c\x00\x0a\x00", 6));  // y 60, x 10
+    const QImage image = Render(b);
+    int black = 0, other = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        other += qGreen(p) != 0 || qBlue(p) != 0;
+        black += p == qRgb(0, 0, 0);
+      }
+    EXPECT_EQ(other, 0) << "pixels neither red nor black";
+    EXPECT_GT(black, 100) << "the text is drawn";
+    EXPECT_EQ(image.pixel(30, 27), qRgb(255, 0, 0)) << "inside the text box, above the capitals";
+  }
+  {
+    // A hatched region fill in the default opaque mode shows the background colour in its gaps.
+    WmfBuilder b = Canvas();
+    b.Record(kSetBkColor, {Rg(0, 255), 0});
+    b.Record(kCreateBrushIndirect, {2, Rg(0, 0), 255, 0});  // blue HS_HORIZONTAL, slot 0
+    b.Record(kCreateRegion, {0, 6, 0, 0, 0, 1, 0, 10, 10, 90, 90, 2, 10, 90, 10, 90, 2});  // slot 1
+    b.Record(kFillRegion, {1, 0});
+    const QImage image = Render(b);
+    int blue = 0, green = 0;
+    for (int y = 20; y < 80; ++y) {
+      blue += image.pixel(50, y) == qRgb(0, 0, 255);
+      green += image.pixel(50, y) == qRgb(0, 255, 0);
+    }
+    EXPECT_GT(blue, 3);
+    EXPECT_EQ(blue + green, 60);
   }
 }
 
@@ -249,6 +296,63 @@ TEST(MetafileRender, ShiftJisTextDrawsInTheJapaneseFont) {
   EXPECT_EQ(drawn, expected);
 }
 
+// One character drawn at (10, 70) in a -40-unit font of the given face.
+QImage RenderCharacter(const QByteArray& face, int charset, char byte) {
+  WmfBuilder b = Canvas();
+  b.Record(kCreateFontIndirect, {-40, 0, 0, 0, 400, 0, charset << 8, 0, 0}, face + QByteArray(1, '\0'));
+  b.Record(kSelectObject, {0}).Record(kSetTextAlign, {24}).Record(kSetBkMode, {1});
+  b.Record(kTextOut, {1}, QByteArray(1, byte) + QByteArray("\0\x46\x00\x0a\x00", 5));
+  return Render(b);
+}
+
+QImage DrawCharacter(const QString& family, char32_t c) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QFont font(family);
+  font.setPixelSize(40);
+  font.setKerning(false);
+  p.setFont(font);
+  p.drawText(QPointF(10, 70), QString::fromUcs4(&c, 1));
+  return image;
+}
+
+// The longest run of ink down any one column.
+int LongestVerticalStroke(const QImage& image) {
+  int longest = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0, run = 0; y < image.height(); ++y) {
+      run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}
+
+TEST(MetafileRender, SymbolFacesDrawTheirOwnCharacters) {
+  struct Case {
+    const char* face;
+    int charset;
+    char byte;
+    char32_t character;
+    const char* family;  // the installed font that draws it
+  };
+  const Case cases[] = {
+      {"Symbol", 0, '\xB4', U'\u00D7', "Times New Roman"},  // x, whatever the charset says
+      {"Symbol", 1, '\xE9', U'\u23A1', "Times New Roman"},  // a matrix bracket's upper corner
+      {"Wingdings", 2, 'J', U'\u263A', "Symbola"},         {"Wingdings", 0, '\xFC', U'\u2714', "Symbola"},
+      {"Wingdings 2", 2, 'P', U'\u2713', "Symbola"},       {"Wingdings 3", 2, 'p', U'\u25B2', "Symbola"},
+      {"Webdings", 2, '\xFB', U'\U0001F5FA', "Symbola"},
+  };
+  for (const Case& c : cases) {
+    const QImage drawn = RenderCharacter(c.face, c.charset, c.byte);
+    EXPECT_EQ(drawn, DrawCharacter(QString::fromLatin1(c.family), c.character))
+        << c.face << " " << int(c.byte);
+  }
+  // The bracket piece is one stroke from the top of the line to its bottom, unlike a letter.
+  EXPECT_GE(LongestVerticalStroke(RenderCharacter("Symbol", 1, '\xE9')), 36);
+  EXPECT_LT(LongestVerticalStroke(RenderCharacter("Times New Roman", 0, '\xE9')), 20) << "e acute";
+}
+
 // The rightmost column with ink, or -1.
 int RightmostInk(const QImage& image) {
   for (int x = image.width() - 1; x >= 0; --x)
@@ -289,7 +393,7 @@ TEST(MetafileText, DecodesByCharsetAndKeepsBytesPerCharacter) {
       {QByteArray("\xe9", 1), 0, QStringLiteral("é"), {1}},
   };
   for (const Case& c : cases) {
-    const std::vector<TextPiece> pieces = decoder.Decode(c.bytes, c.charset, false);
+    const std::vector<TextPiece> pieces = decoder.Decode(c.bytes, c.charset, SymbolFont::kNone);
     QString text;
     std::vector<int> counts;
     for (const TextPiece& p : pieces) {
@@ -299,12 +403,30 @@ TEST(MetafileText, DecodesByCharsetAndKeepsBytesPerCharacter) {
     EXPECT_EQ(text, c.text) << c.charset;
     EXPECT_EQ(counts, c.bytesPerChar) << c.charset;
   }
-  const std::vector<TextPiece> symbol = decoder.Decode("ap\xe5", 2, true);
-  ASSERT_EQ(symbol.size(), 3u);
-  EXPECT_EQ(symbol[0].text + symbol[1].text + symbol[2].text, QStringLiteral("απ∑"));
+  struct SymbolCase {
+    QByteArray bytes;
+    int charset;
+    SymbolFont font;
+    QString text;
+  };
+  const SymbolCase symbolCases[] = {
+      {"ap\xe5", 2, SymbolFont::kSymbol, QStringLiteral("απ∑")},
+      {"2\xb4"
+       "80",
+       0, SymbolFont::kSymbol, QStringLiteral("2×80")},                    // the ANSI charset does not matter
+      {"\x81\x82", 128, SymbolFont::kWingdings, QStringLiteral("①②")},     // nor does a double-byte one
+      {"\xe9\xf0", 1, SymbolFont::kSymbol, QString::fromUcs4(U"\u23A1")},  // F0 draws nothing
+  };
+  for (const SymbolCase& c : symbolCases) {
+    const std::vector<TextPiece> pieces = decoder.Decode(c.bytes, c.charset, c.font);
+    ASSERT_EQ(pieces.size(), static_cast<std::size_t>(c.bytes.size())) << c.bytes.toStdString();
+    QString text;
+    for (const TextPiece& p : pieces) text += p.text;
+    EXPECT_EQ(text, c.text) << c.bytes.toStdString();
+  }
 }
 
-TEST(MetafileText, JapaneseFacesMapToIpaFonts) {
+TEST(MetafileText, FacesMapToInstalledFonts) {
   EXPECT_EQ(MapFaceName(QStringLiteral("標準明朝"), 128), "IPAMincho");
   EXPECT_EQ(MapFaceName(QStringLiteral("ＭＳ 明朝"), 128), "IPAMincho");
   EXPECT_EQ(MapFaceName(QStringLiteral("ＭＳ Ｐゴシック"), 128), "IPAPGothic");
@@ -312,6 +434,7 @@ TEST(MetafileText, JapaneseFacesMapToIpaFonts) {
   EXPECT_EQ(MapFaceName(QStringLiteral("Century Gothic"), 0), "Century Gothic");
   EXPECT_EQ(MapFaceName(QStringLiteral("Arial"), 0), "Arial");
   EXPECT_EQ(MapFaceName(QStringLiteral("Symbol"), 2), "Times New Roman");
+  EXPECT_EQ(MapFaceName(QStringLiteral("wingdings 2"), 2), "Symbola");
 }
 
 }  // namespace

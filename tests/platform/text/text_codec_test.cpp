@@ -59,7 +59,8 @@ TEST(DecodeText, DropsAMultibyteCharacterCutByTheLimit) {
   EXPECT_EQ(DecodeText(lead + "\xe3\x81\x82").text, QString(lead)) << "UTF-8";
   EXPECT_EQ(DecodeText(lead + "\x82\xa0").text, QString(lead)) << "Shift-JIS";
   // 16381 units of 'a', then a surrogate pair that the limit cuts after its first three bytes.
-  const QByteArray utf16 = "\xff\xfe" + QByteArray("a\0", 2).repeated(16381) + "\x3d\xd8\x00\xde";
+  const QByteArray utf16 =
+      "\xff\xfe" + QByteArray("a\0", 2).repeated(16381) + QByteArray("\x3d\xd8\x00\xde", 4);
   EXPECT_EQ(DecodeText(utf16).text, QString(16381, u'a')) << "UTF-16 surrogate pair";
 }
 
@@ -144,6 +145,9 @@ TEST(DecodeText, ShortShiftJisThatDetectorsMisreadIsCp932) {
   const Case cases[] = {
       {"\xb1\xb2\xb3", QStringLiteral("ｱｲｳ")},
       {"\xc3\xbd\xc4.txt", QStringLiteral("ﾃｽﾄ.txt")},
+      // A file's own end leaves no UTF-8 sequence unfinished.
+      {"\xc3\xbd\xc4", QStringLiteral("ﾃｽﾄ")},
+      {"ID=\xc3\xbd\xc4", QStringLiteral("ID=ﾃｽﾄ")},
       {"\xb6\xc0\xb6\xc5 \xcc\xa7\xb2\xd9", QStringLiteral("ｶﾀｶﾅ ﾌｧｲﾙ")},
       {"\x93\xfa\x96\x7b", QStringLiteral("日本")},
       {"\x87\x40\x87\x8a\xfa\x5c", QStringLiteral("①㈱纊")},                  // NEC and IBM extensions
@@ -153,6 +157,80 @@ TEST(DecodeText, ShortShiftJisThatDetectorsMisreadIsCp932) {
     const platform::DecodedText decoded = DecodeText(c.bytes);
     EXPECT_EQ(decoded.text, c.text) << c.bytes.toHex().constData();
     EXPECT_EQ(decoded.encoding.name, "CP932") << c.bytes.toHex().constData();
+  }
+}
+
+TEST(DecodeText, AnUnfinishedCharacterAtTheEndOfAShortFileIsNoCut) {
+  const platform::DecodedText latin = DecodeText("caf\xe9");
+  EXPECT_EQ(latin.text, QStringLiteral("café")) << latin.encoding.name.constData();
+  // A file over the limit may end in a cut character; one of the limit's own
+  // size is whole.
+  const QByteArray lead(kMaxTextBytes - 2, 'a');
+  EXPECT_EQ(DecodeText(lead + "\xe3\x81\x82").text, QString(lead)) << "cut";
+  EXPECT_EQ(DecodeText(lead + "\xe3\x81\x82").encoding, platform::Utf8Encoding()) << "cut";
+  EXPECT_EQ(DecodeText(lead + "\xe3\x81").encoding, platform::SystemEncoding()) << "whole: 縺 in CP932";
+}
+
+// Bytes that decode strictly in more than one Japanese encoding read as the
+// one that makes plausible Japanese.
+TEST(DecodeText, AShortTextTakesItsMostPlausibleReading) {
+  struct Case {
+    QByteArray bytes;
+    QString text;
+    const char* encoding;
+  };
+  const Case cases[] = {
+      {"\xc6\xfc\xcb\xdc\xb8\xec", QStringLiteral("日本語"), "EUC-JP"},
+      {"2021\xc7\xaf", QStringLiteral("2021年"), "EUC-JP"},  // "2021ǯ" in UTF-8
+      {"\xa5\xc6\xa5\xb9\xa5\xc8", QStringLiteral("テスト"), "EUC-JP"},
+      {"\xb4\xc1\xbb\xfa\xa4\xcf\xa4\xa4", QStringLiteral("漢字はい"), "EUC-JP"},
+      {"\x8e\xb6\x8e\xc0\x8e\xb6\x8e\xc5", QStringLiteral("ｶﾀｶﾅ"), "EUC-JP"},
+      {"\xb6\xc0\xb6\xc5", QStringLiteral("ｶﾀｶﾅ"), "CP932"},
+      {"\xc3\xbd\xc4\xc3\xde\xb0\xc0", QStringLiteral("ﾃｽﾄﾃﾞｰﾀ"), "CP932"},
+      {"caf\xc3\xa9 cr\xc3\xa8me", QStringLiteral("café crème"), "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    const platform::DecodedText decoded = DecodeText(c.bytes);
+    EXPECT_EQ(decoded.text, c.text) << c.bytes.toHex().constData();
+    EXPECT_EQ(decoded.encoding.name, c.encoding) << c.bytes.toHex().constData();
+  }
+}
+
+// Korean and Chinese decode strictly as EUC-JP too, as kanji without kana.
+TEST(DecodeText, KoreanAndChineseKeepTheEncodingUchardetNames) {
+  const QString korean =
+      QStringLiteral("한국어 문장은 띄어쓰기를 합니다. 서울특별시 종로구 세종대로에 있는 정부 청사입니다.");
+  const QString chinese =
+      QStringLiteral("中华人民共和国国务院办公厅关于进一步加强城市规划建设管理工作的若干意见");
+  for (const auto& [text, encoding] : {std::pair{korean, "EUC-KR"}, std::pair{chinese, "GB2312"}}) {
+    const platform::DecodedText decoded = DecodeText(*platform::IconvEncode(encoding, text));
+    EXPECT_EQ(decoded.text, text) << encoding << " read as " << decoded.encoding.name.constData();
+  }
+}
+
+TEST(DecodeText, AChosenEncodingReadsAnyBytes) {
+  struct Case {
+    QByteArray bytes;
+    const char* encoding;
+    QString text;
+    bool byteOrderMark;
+  };
+  const Case cases[] = {
+      {"\x82\xa0\x82", "CP932", QStringLiteral("あ\uFFFD"), false},
+      {"a\xe3\x81", "UTF-8", QStringLiteral("a\uFFFD\uFFFD"), false},  // one a byte
+      {"\xef\xbb\xbf\xe3\x81\x82", "UTF-8", QStringLiteral("あ"), true},
+      {QByteArray("B\0\x3d", 3), "UTF-16LE", QStringLiteral("B\uFFFD"), false},  // an odd byte at the end
+      {QByteArray("\xff\xfe"
+                  "B\0",
+                  4),
+       "UTF-16BE", QStringLiteral("\uFFFE\u4200"), false},  // not its mark
+      {QByteArray("\xfe\xff\0B\xd8\x3d", 6), "UTF-16BE", QStringLiteral("B\uFFFD"), true},
+      {QByteArray("ab\0cd", 5), "EUC-JP", QStringLiteral("ab"), false},
+  };
+  for (const Case& c : cases) {
+    const platform::DecodedText decoded = DecodeText(c.bytes, c.encoding);
+    EXPECT_EQ(decoded.text, c.text) << c.bytes.toHex().constData();
+    EXPECT_EQ(decoded.encoding, (TextEncoding{c.encoding, c.byteOrderMark})) << c.bytes.toHex().constData();
   }
 }
 
@@ -179,9 +257,18 @@ TEST(DecodeText, ALatinTextThatIsNoCp932StaysInTheDetectedEncoding) {
 }
 
 TEST(IconvDecode, UndecodableBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(platform::IconvDecode("CP932", "\x82\xa0\xff\x82\xa2\xa0"), QStringLiteral("あ\uFFFDい\uFFFD"));
-  EXPECT_EQ(platform::IconvDecode("ISO-2022-JP-3", "\x1b$B$\"\x80$$\x1b(Bz"), QStringLiteral("あ\uFFFDいz"));
-  EXPECT_EQ(platform::IconvDecode("NO-SUCH-ENCODING", "ab"), QString(2, QChar(0xFFFD)));
+  EXPECT_EQ(platform::IconvDecode("CP932", "\x82\xa0\xff\x82\xa2\xa0", platform::InputEnd::kMayBeCut),
+            QStringLiteral("あ\uFFFDい\uFFFD"));
+  EXPECT_EQ(platform::IconvDecode("ISO-2022-JP-3", "\x1b$B$\"\x80$$\x1b(Bz", platform::InputEnd::kComplete),
+            QStringLiteral("あ\uFFFDいz"));
+  EXPECT_EQ(platform::IconvDecode("NO-SUCH-ENCODING", "ab", platform::InputEnd::kComplete),
+            QString(2, QChar(0xFFFD)));
+  EXPECT_EQ(platform::IconvDecode("CP932", "\x82\xa0\x82", platform::InputEnd::kComplete),
+            QStringLiteral("あ\uFFFD"))
+      << "a character left unfinished by the file's end";
+  EXPECT_EQ(platform::IconvDecode("CP932", "\x82\xa0\x82", platform::InputEnd::kMayBeCut),
+            QStringLiteral("あ"))
+      << "a character cut by the limit";
 }
 
 TEST(EncodeText, ReportsACharacterTheEncodingCannotHold) {

@@ -22,9 +22,10 @@ int ErrorNumberOf(const QString& path) {
   return 0;
 }
 
-TEST(ReadTextFileHead, ReadsAtMostTheLimit) {
+TEST(ReadTextFileHead, ReadsAtMostOneByteMoreThanTheLimit) {
   testing_support::Sandbox box;
-  EXPECT_EQ(ReadTextFileHead(box.write("long.txt", QByteArray(40000, 'x'))).size(), platform::kMaxTextBytes);
+  EXPECT_EQ(ReadTextFileHead(box.write("long.txt", QByteArray(40000, 'x'))).size(),
+            platform::kMaxTextBytes + 1);
   EXPECT_EQ(ReadTextFileHead(box.write("short.txt", "abc")), QByteArray("abc"));
   EXPECT_EQ(ReadTextFileHead(box.write("empty.txt", {})), QByteArray());
 }

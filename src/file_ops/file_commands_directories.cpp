@@ -1,0 +1,68 @@
+// "Del" of the selected file or of the directory shown, "Rd" and "Md".
+
+#include "file_ops/file_names.h"
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/error.h"
+#include "platform/core/file_operations.h"
+#include "platform/core/trash.h"
+#include "platform/ui/ui_services.h"
+#include "settings/settings_store.h"
+
+void Form1::Command3_Click() {
+  try {
+    UpdateCurrentFile();
+    if (!settings_.CurrentName.isEmpty()) {
+      // Into the desktop Trash, where it can be restored from.
+      platform::MoveToTrash(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName));
+      RefreshLists();
+      return;
+    }
+    if (ui_.MsgBox(QStringLiteral("ディレクトリを削除してよろしいですか？"),
+                   platform::kMbIconExclamation | platform::kMbOkCancel,
+                   QStringLiteral("確認")) == platform::kIdCancel)
+      return;
+    const QString parent = file_ops::ParentText(settings_.CurrentDir);
+    if (parent.isEmpty()) return;  // a drive root
+    const QString name = settings_.CurrentDir.mid(parent.size() + 1);
+    GoToDirectory(parent);
+    platform::RemoveDirectory(file_ops::HostChildPath(drives_, parent, name));
+    ShowDirectoryAfterChange(parent);
+  } catch (const platform::Error&) {
+    FileCommandFailed(QStringLiteral("ファイルが消せません"));
+  }
+}
+
+void Form1::Command5_Click() {
+  try {
+    UpdateCurrentFile();
+    const QString parent = file_ops::ParentText(settings_.CurrentDir);
+    if (parent.isEmpty()) return;  // a drive root
+    const QString name = settings_.CurrentDir.right(settings_.CurrentDir.size() - parent.size() - 1);
+    ShowNameInput(QStringLiteral("ﾘﾈｰﾑﾃﾞｨﾚｸﾄﾘ"), name);
+    if (settings_.DialogCancelled != 0) return;
+    const QString newName = settings_.InputResult;
+    if (newName.isEmpty() || newName == name) return;
+    GoToDirectory(parent);
+    const QString renamed = parent + u'\\' + newName;
+    platform::RenameNoReplace(file_ops::HostChildPath(drives_, parent, name),
+                              file_ops::TypedChildPath(drives_, parent, newName));
+    GoToDirectory(renamed);
+    ShowDirectoryAfterChange(renamed);
+  } catch (const platform::Error&) {
+    FileCommandFailed(QStringLiteral("ディレクトリリネームできませんでした"));
+  }
+}
+
+void Form1::Command6_Click() {
+  try {
+    UpdateCurrentFile();
+    ShowNameInput(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ"), QString());
+    if (settings_.DialogCancelled != 0) return;
+    if (settings_.InputResult.isEmpty()) return;
+    platform::MakeDirectory(file_ops::TypedChildPath(drives_, settings_.CurrentDir, settings_.InputResult));
+    RefreshLists();
+  } catch (const platform::Error&) {
+    FileCommandFailed(QStringLiteral("ディレクトリが作成できませんでした"));
+  }
+}

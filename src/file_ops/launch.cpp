@@ -1,0 +1,70 @@
+// Starting programs: a double-clicked file with the program associated with
+// its extension (or a program file itself), and the configured editor.
+#include "main_window/form1.h"
+#include "platform/core/desktop_association.h"
+#include "platform/core/drives.h"
+#include "platform/core/error.h"
+#include "platform/core/process_launch.h"
+#include "platform/core/profile_file.h"
+#include "platform/core/windows_directory.h"
+#include "platform/ui/ui_services.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr int kAssociationBuffer = 81;
+
+// GetProfileString("Extensions", ext, "", buffer, 81) of the system profile
+// WIN.INI; where WIN.INI has no entry, the desktop's default application
+// answers, opened through xdg-open.
+int GetAssociation(const QString& ext, QString& buffer) {
+  const int count =
+      platform::ProfileFiles(platform::WindowsDirectory())
+          .GetProfileString(QStringLiteral("Extensions"), ext, QString(), buffer, kAssociationBuffer);
+  if (count > 0 || platform::DesktopDefaultApplication(ext).isEmpty()) return count;
+  buffer = QStringLiteral("xdg-open ^.") + ext;
+  buffer.truncate(kAssociationBuffer - 1);
+  return static_cast<int>(buffer.size());
+}
+
+// The program of an association value: what stands before its first " ^.".
+QString ProgramText(const QString& value) {
+  const qsizetype caret = value.indexOf(QLatin1String(" ^."));
+  return caret < 0 ? QString() : value.left(caret);
+}
+
+}  // namespace
+
+// Every failure ends the launch without a word; the selection stays as it is.
+void Form1::File1_DblClick() {
+  try {
+    UpdateCurrentFile();
+    if (settings_.CurrentExt.isEmpty()) return;
+    if (settings_.CurrentExt == QLatin1String("exe")) {
+      platform::StartProgram(drives_, settings_.CurrentFile, std::nullopt);
+      return;
+    }
+    QString value;
+    if (GetAssociation(settings_.CurrentExt, value) == 0) return;
+    const QString program = ProgramText(value);
+    // A program named with its folder is taken as its name is stored there.
+    const qsizetype backslash = program.lastIndexOf(u'\\');
+    const QString path =
+        backslash < 0 ? program : program.left(backslash) + u'\\' + drives_.FindNormalFile(program);
+    // No program at all is an error, where the classic call would have run
+    // the file itself: a double-click on a data file never executes it.
+    platform::StartProgram(drives_, path, drives_.HostPath(settings_.CurrentFile));
+  } catch (const platform::Error&) {
+  }
+}
+
+// The editor is started on its own: no file is passed to it.
+void Form1::Exted_idm_Click() {
+  try {
+    platform::StartCommandLine(drives_, settings_.EditorPath);
+  } catch (const platform::Error&) {
+    ui_.Beep();
+    ui_.MsgBox(QStringLiteral("エディタが見つかりませんでした"), platform::kMbIconExclamation,
+               QStringLiteral("エラー"));
+  }
+}

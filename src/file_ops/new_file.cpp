@@ -1,0 +1,20 @@
+// "ﾌｧｲﾙ作成": the placeholder file $temp.txt, one blank, in the current folder.
+#include "file_ops/replace_file.h"
+#include "main_window/form1.h"
+#include "platform/core/drives.h"
+#include "platform/core/error.h"
+#include "platform/ui/ui_services.h"
+#include "settings/settings_store.h"
+
+void Form1::Dmfile_idm_Click() {
+  try {
+    UpdateCurrentFile();
+    // Exactly one blank: no line end follows it, as none follows the text "Sv" writes.
+    file_ops::ReplaceFile(drives_.HostPath(settings_.CurrentDir + QStringLiteral("\\$temp.txt")), " ");
+    RefreshLists();
+  } catch (const platform::Error&) {
+    ui_.Beep();
+    ui_.MsgBox(QStringLiteral("ファイルを作成できません"), platform::kMbIconExclamation,
+               QStringLiteral("エラー"));
+  }
+}

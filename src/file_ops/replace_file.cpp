@@ -1,0 +1,28 @@
+#include "file_ops/replace_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/core/checked_write.h"
+#include "platform/core/trash.h"
+
+namespace file_ops {
+namespace {
+
+bool HoldsBytes(const QString& hostPath, const QByteArray& bytes) {
+  QFile file(hostPath);
+  if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
+  return file.readAll() == bytes;
+}
+
+}  // namespace
+
+void ReplaceFile(const QString& hostPath, const QByteArray& bytes) {
+  // A folder or other non-file is left where it is: the write refuses it.
+  const bool keepOld = QFileInfo(hostPath).isFile() && !HoldsBytes(hostPath, bytes);
+  platform::WriteFileWhole(hostPath, bytes, [keepOld](const QString& target) {
+    if (keepOld) platform::MoveToTrash(target);
+  });
+}
+
+}  // namespace file_ops

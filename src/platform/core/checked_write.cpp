@@ -1,0 +1,108 @@
+#include "platform/core/checked_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/error.h"
+
+namespace platform {
+namespace {
+
+int ErrorNumberOf(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kErrPermissionDenied;
+    default:
+      return kErrPathFileAccess;
+  }
+}
+
+[[noreturn]] void Fail(int err, const QString& path) {
+  throw Error(ErrorNumberOf(err),
+              QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+// The file behind a symbolic link, or the path itself for a new file.
+QString TargetOf(const QString& hostPath) {
+  const QFileInfo info(hostPath);
+  if (!info.exists()) {
+    if (info.isSymLink()) return info.symLinkTarget();  // a dangling link: make what it names
+    return info.absoluteFilePath();
+  }
+  if (!info.isFile()) throw Error(kErrPathFileAccess, QStringLiteral("Not a regular file: %1").arg(hostPath));
+  return info.canonicalFilePath();
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+QString TemporaryFilePrefix(const QString& name) { return QStringLiteral(".%1.quorvin-").arg(name); }
+
+void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
+                    const std::function<void(const QString& target)>& beforeReplace) {
+  const QString target = TargetOf(hostPath);
+  const QFileInfo targetInfo(target);
+  struct stat old {};
+  const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+
+  QByteArray temp =
+      QFile::encodeName(targetInfo.absolutePath() + u'/' + TemporaryFilePrefix(targetInfo.fileName())) +
+      "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) Fail(errno, hostPath);
+
+  int err = 0;
+  if (::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0) err = errno;
+  if (!err && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);  // keeping the owner is best effort
+  if (!err && !WriteAll(fd, bytes)) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && beforeReplace) {
+    try {
+      beforeReplace(target);
+    } catch (...) {
+      ::unlink(temp.constData());
+      throw;
+    }
+  }
+  if (!err && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.constData());
+    Fail(err, hostPath);
+  }
+}
+
+}  // namespace platform

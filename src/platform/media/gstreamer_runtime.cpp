@@ -1,8 +1,6 @@
 #include "platform/media/gstreamer_runtime.h"
 
 #include <gst/gst.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -18,8 +16,6 @@ class GstreamerStart {
  public:
   GstreamerStart()
       : thread_([this] {
-          // Behind the window's own start where they share a processor.
-          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
           ok_ = gst_init_check(nullptr, nullptr, nullptr);
           if (ok_) MakeAudioSink();  // makes the once-per-process choice of the output
           finished_ = true;

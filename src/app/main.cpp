@@ -7,16 +7,12 @@
 #include "platform/core/drives.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
-#include "platform/media/gstreamer_runtime.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  // Beside the window's start, so a sound shown first need not wait for it
-  // all along; once the application has set the locale up.
-  platform::StartGstreamer();
   QApplication::setFont(platform::UiFont());
 
   platform::DesktopUiServices ui;

@@ -40,8 +40,6 @@ const GstreamerStart& Started() {
 
 }  // namespace
 
-void StartGstreamer() { Started(); }
-
 bool EnsureGstreamer() {
   const GstreamerStart& start = Started();
   if (!start.finished()) WaitResponsively([&start] { return start.finished(); }, -1);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "main_window/form1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/core/drives.h"
@@ -92,9 +93,9 @@ double BaselineSeconds(const QString& host) {
   return best;
 }
 
-void ReportRatio(benchmark::State& state, double seconds, const QString& host) {
-  state.counters["x_readdir_sort"] =
-      seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host);
+void ReportRatio(benchmark::State& state, double seconds, const QString& host, double goal) {
+  bench::ReportGoal(state, seconds / static_cast<double>(state.iterations()) / BaselineSeconds(host), goal,
+                    "readdir + sort");
 }
 
 void BM_ReaddirAndSort(benchmark::State& state) {
@@ -121,7 +122,7 @@ void BM_RefreshLists(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["files_listed"] = form.File1.ListCount();
-  ReportRatio(state, seconds, Drive::Get().Host(n));
+  ReportRatio(state, seconds, Drive::Get().Host(n), 3.0);
 }
 
 void BM_FileListRefresh(benchmark::State& state) {
@@ -137,7 +138,7 @@ void BM_FileListRefresh(benchmark::State& state) {
     list.Refresh();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  ReportRatio(state, seconds, Drive::Get().Host(n));
+  ReportRatio(state, seconds, Drive::Get().Host(n), 2.5);
 }
 
 BENCHMARK(BM_ReaddirAndSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

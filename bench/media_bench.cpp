@@ -4,7 +4,8 @@
 // with fake sinks and one blocking wait in the same run: what GStreamer
 // itself needs, without any output. The player's sinks, chosen for the
 // display, are part of what is measured. Counters: ours_ms, fake_ms, ratio
-// ours / fake (goal for a sound: <= 2).
+// ours / fake (goal: within 2x; a video also opens its window, so it may
+// need more).
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 #include <csignal>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/media/gst_ptr.h"
 #include "platform/media/gstreamer_runtime.h"
 #include "platform/media/media_player.h"
@@ -28,7 +31,7 @@ extern char** environ;
 namespace {
 
 QString Corpus(const char* relative) {
-  return QStringLiteral(QUORVIN_CORPUS_DIR "/media/") + QLatin1String(relative);
+  return bench::CorpusPath(QStringLiteral("media/") + QLatin1String(relative));
 }
 
 platform::GstElementPtr FakeSink() {
@@ -50,6 +53,10 @@ void FakeSinkPreroll(const QString& path) {
 
 void BM_Open(benchmark::State& state, const char* file) {
   const QString path = Corpus(file);
+  if (!QFileInfo::exists(path)) {
+    state.SkipWithError(("needs the sample file " + path.toStdString()).c_str());
+    return;
+  }
   platform::MediaPlayer player;
   // Once each before timing: plugins load and sinks are chosen on first use.
   player.Open(path);
@@ -69,7 +76,7 @@ void BM_Open(benchmark::State& state, const char* file) {
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = oursMs / n;
   state.counters["fake_ms"] = fakeMs / n;
-  state.counters["ratio"] = oursMs / fakeMs;
+  bench::ReportGoal(state, oursMs / fakeMs, 2.0, "a fake-sink preroll");
 }
 
 BENCHMARK_CAPTURE(BM_Open, wav, "wav/tika/testWAV.wav")->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -8,6 +8,7 @@
 // Counters: render_ms, convert_ms and wmf2gd_ms above trivial (-1: failed),
 // the trivial runs themselves, and the ratios peer / ours (0 where the peer
 // fails on the file).
+// The goal's ratio: ours over the faster peer that renders the file, below 1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/metafile/metafile.h"
 
 namespace {
@@ -29,8 +31,9 @@ constexpr int kOurRuns = 5;
 // Median wall time in milliseconds of running a program to its end; -1 when it
 // fails (both peers give up on some corpus files and write no image).
 double ProcessMs(const QString& program, const QStringList& args) {
+  const int runs = bench::ShortRun() ? 1 : 3;
   std::vector<double> times;
-  for (int i = 0; i < kPeerRuns; ++i) {
+  for (int i = 0; i < runs; ++i) {
     QElapsedTimer timer;
     timer.start();
     QProcess p;
@@ -122,8 +125,17 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   state.counters["wmf2gd_ms"] = wmf2gd;
   state.counters["convert_trivial_ms"] = trivial.convert;
   state.counters["wmf2gd_trivial_ms"] = trivial.wmf2gd;
-  state.counters["convert_ratio"] = convert >= 0 ? convert / ours : 0;
-  state.counters["wmf2gd_ratio"] = wmf2gd >= 0 ? wmf2gd / ours : 0;
+  state.counters["convert_ratio"] = convert > 0 ? convert / ours : 0;
+  state.counters["wmf2gd_ratio"] = wmf2gd > 0 ? wmf2gd / ours : 0;
+  const double fastestPeer = std::min(convert > 0 ? convert : 1e300, wmf2gd > 0 ? wmf2gd : 1e300);
+  if (fastestPeer < 1e300)
+    bench::ReportGoal(state, ours / fastestPeer, 1.0, "the faster of convert and wmf2gd, above its start");
+  else
+    state.SetLabel("neither convert nor wmf2gd renders this file above its trivial-file time");
+}
+
+void BM_NoSampleFiles(benchmark::State& state, const QString& folder) {
+  state.SkipWithError(("needs the sample files in " + folder.toStdString()).c_str());
 }
 
 }  // namespace
@@ -131,12 +143,12 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);  // widgets, for the picture box's repaint
-  QDirIterator it(QStringLiteral(QUORVIN_CORPUS_DIR "/wmf"), {QStringLiteral("*.wmf")}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  const QString root = bench::CorpusPath(QStringLiteral("wmf/"));
+  QDirIterator it(root, {QStringLiteral("*.wmf")}, QDir::Files, QDirIterator::Subdirectories);
   QStringList files;
   while (it.hasNext()) files << it.next();
   files.sort();
-  const QString root = QStringLiteral(QUORVIN_CORPUS_DIR "/wmf/");
+  if (files.isEmpty()) benchmark::RegisterBenchmark("Metafile", BM_NoSampleFiles, root);
   for (const QString& path : files) {
     const std::string name = "Metafile/" + QString(path).remove(root).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_Metafile, path)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "bench_support.h"
 #include "main_window/form1.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
@@ -40,10 +41,16 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void ReportRatio(benchmark::State& state, double ours, double baseline) {
+// The goals: a text at most 2× setPlainText, a bitmap at most 1.3× QImage.
+enum class Shown { kText, kBitmap };
+
+void ReportRatio(benchmark::State& state, double ours, double baseline, Shown shown) {
   state.counters["ours_ms"] = ours * 1000 / static_cast<double>(state.iterations());
   state.counters["baseline_ms"] = baseline * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = ours / baseline;
+  if (shown == Shown::kText)
+    bench::ReportGoal(state, ours / baseline, 2.0, "QPlainTextEdit::setPlainText");
+  else
+    bench::ReportGoal(state, ours / baseline, 1.3, "QImage from the file");
 }
 
 // The head of a longer Shift-JIS file of Japanese prose with CR LF line
@@ -85,7 +92,7 @@ void BM_ShowShiftJisText(benchmark::State& state) {
     ours += Seconds([&] { box.SetText(platform::DecodeText(bytes).text); });
     baseline += Seconds([&] { edit->setPlainText(document); });
   }
-  ReportRatio(state, ours, baseline);
+  ReportRatio(state, ours, baseline, Shown::kText);
 }
 BENCHMARK(BM_ShowShiftJisText)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +112,7 @@ void BM_ShowLargeBitmap(benchmark::State& state) {
     ours += Seconds([&] { box.LoadPicture(path); });
     baseline += Seconds([&] { benchmark::DoNotOptimize(QImage(path)); });
   }
-  ReportRatio(state, ours, baseline);
+  ReportRatio(state, ours, baseline, Shown::kBitmap);
 }
 BENCHMARK(BM_ShowLargeBitmap)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +159,7 @@ void BM_ShowFileShiftJisText(benchmark::State& state) {
     ours += Seconds([&] { viewer.Show(path); });
     baseline += Seconds([&] { edit->setPlainText(document); });
   }
-  ReportRatio(state, ours, baseline);
+  ReportRatio(state, ours, baseline, Shown::kText);
 }
 BENCHMARK(BM_ShowFileShiftJisText)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +176,7 @@ void BM_ShowFileLargeBitmap(benchmark::State& state) {
     ours += Seconds([&] { viewer.Show(path); });
     baseline += Seconds([&] { benchmark::DoNotOptimize(QImage(path)); });
   }
-  ReportRatio(state, ours, baseline);
+  ReportRatio(state, ours, baseline, Shown::kBitmap);
 }
 BENCHMARK(BM_ShowFileLargeBitmap)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS seconds,
-# seeded from fuzz/seeds/<target> and the shared corpus where a target names it.
+# seeded from fuzz/seeds/<target> and the sample files where a target names them
+# ($QUORVIN_CORPUS_DIR, default ../shared/corpus; skipped when absent).
 # Usage: scripts/fuzz.sh [DIR [SECONDS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 dir=${1:-build-fuzz}
 seconds=${2:-30}
+corpus=${QUORVIN_CORPUS_DIR:-../shared/corpus}
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVIN_FUZZ=ON -DQUORVIN_TESTS=OFF -DQUORVIN_BENCH=OFF >/dev/null
 cmake --build "$dir" --target fuzzers ${JOBS:+-j "$JOBS"}
@@ -18,7 +20,7 @@ for target in "$dir"/fuzz/fuzz_*; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
   [ -f "fuzz/seeds/$name.corpus" ] && while read -r rel; do
-    [ -d "../shared/corpus/$rel" ] && seeds+=("../shared/corpus/$rel")
+    [ -d "$corpus/$rel" ] && seeds+=("$corpus/$rel")
   done < "fuzz/seeds/$name.corpus"
   echo "-- $name for ${seconds}s"
   mkdir -p "$dir/artifacts"

@@ -14,8 +14,9 @@ packages=(
   xvfb xdotool xclip x11-apps imagemagick libx11-dev qt6-wayland libmagickcore-6.q16-6-extra libwmf-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  ffmpeg sox
+  ffmpeg sox python3
   xdg-utils file
+  clang-format desktop-file-utils appstream groff-base
 )
 
 missing=()

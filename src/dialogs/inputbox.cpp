@@ -13,7 +13,8 @@ constexpr int kEscape = 27;
 
 }  // namespace
 
-NameInputDialog::NameInputDialog(SettingsStore& settings, QWidget* owner) : settings_(settings), Form(platform::FormWindow::kFixedDouble, owner) {
+NameInputDialog::NameInputDialog(SettingsStore& settings, QWidget* owner)
+    : settings_(settings), Form(platform::FormWindow::kFixedDouble, owner) {
   DefineForm();
   ConnectEvents();
 }

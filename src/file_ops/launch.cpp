@@ -16,21 +16,26 @@ constexpr int kAssociationBuffer = 81;
 
 // GetProfileString("Extensions", ext, "", buffer, 81) of the system profile
 // WIN.INI; where WIN.INI has no entry, the desktop's default application
-// answers, opened through xdg-open.
+// answers, opened through xdg-open. An entry with an empty value is an
+// entry: it leaves the extension without a program.
 int GetAssociation(const QString& ext, QString& buffer) {
-  const int count =
-      platform::ProfileFiles(platform::WindowsDirectory())
-          .GetProfileString(QStringLiteral("Extensions"), ext, QString(), buffer, kAssociationBuffer);
-  if (count > 0 || platform::DesktopDefaultApplication(ext).isEmpty()) return count;
+  const platform::ProfileFiles profile(platform::WindowsDirectory());
+  const QString section = QStringLiteral("Extensions");
+  const int count = profile.GetProfileString(section, ext, QString(), buffer, kAssociationBuffer);
+  if (count > 0 || profile.ReadValue(section, ext, QStringLiteral("WIN.INI")) ||
+      platform::DesktopDefaultApplication(ext).isEmpty())
+    return count;
   buffer = QStringLiteral("xdg-open ^.") + ext;
   buffer.truncate(kAssociationBuffer - 1);
   return static_cast<int>(buffer.size());
 }
 
-// The program of an association value: what stands before its first " ^.".
+// The program of an association value: what stands before its first " ^.",
+// without the further blanks a hand-edited value may hold there, which the
+// command line would have dropped between the program and the file.
 QString ProgramText(const QString& value) {
   const qsizetype caret = value.indexOf(QLatin1String(" ^."));
-  return caret < 0 ? QString() : value.left(caret);
+  return caret < 0 ? QString() : value.left(caret).trimmed();
 }
 
 }  // namespace

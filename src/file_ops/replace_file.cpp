@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/core/checked_write.h"
+#include "platform/core/error.h"
 #include "platform/core/trash.h"
 
 namespace file_ops {
@@ -18,7 +19,10 @@ bool HoldsBytes(const QString& hostPath, const QByteArray& bytes) {
 }  // namespace
 
 void ReplaceFile(const QString& hostPath, const QByteArray& bytes) {
-  // A folder or other non-file is left where it is: the write refuses it.
+  // A file marked read-only stays as it is, as it would where opening it for
+  // writing fails; a folder or other non-file the write refuses itself.
+  if (QFileInfo(hostPath).isFile() && platform::IsWriteProtected(hostPath))
+    throw platform::Error(platform::kErrPermissionDenied, QStringLiteral("Read-only file: %1").arg(hostPath));
   const bool keepOld = QFileInfo(hostPath).isFile() && !HoldsBytes(hostPath, bytes);
   platform::WriteFileWhole(hostPath, bytes, [keepOld](const QString& target) {
     if (keepOld) platform::MoveToTrash(target);

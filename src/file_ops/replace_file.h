@@ -9,8 +9,9 @@ namespace file_ops {
 // other bytes goes to the desktop Trash once its successor is complete on the
 // disk, just before it takes its place, so a failed write leaves it where it
 // was and a successful one leaves it in the Trash; one that holds the same
-// bytes is simply written again. Throws platform::Error as the trash and the
-// write do.
+// bytes is simply written again. A file marked read-only
+// (platform::IsWriteProtected) is not replaced: error 70. Throws
+// platform::Error as the trash and the write do.
 void ReplaceFile(const QString& hostPath, const QByteArray& bytes);
 
 }  // namespace file_ops

@@ -29,7 +29,8 @@ class Launch : public testing_support::ProgramUnderTest {
                     "doc=c:\\TOOLS\\qvrecord ^.doc\n"
                     "gone=c:\\tools\\missing ^.gone\n"
                     "nocaret=qvrecord\n"
-                    "mark=qvrecord ^.mark\n");
+                    "mark=qvrecord ^.mark\n"
+                    "blk=c:\\tools\\qvrecord   ^.blk\n");
     map.box().write("c/files/a.txt", "text");
     QDir::setCurrent(map.host("c/files"));
   }
@@ -72,6 +73,7 @@ class Launch : public testing_support::ProgramUnderTest {
 
 TEST_F(Launch, ADoubleClickStartsTheAssociatedProgramWithTheFileAsItsOneArgument) {
   map.box().write("c/files/b.doc", "doc");
+  map.box().write("c/files/c.blk", "blank");
   StartProgram();
   QListView* view = static_cast<QListView*>(form->File1.widget());
   view->doItemsLayout();
@@ -87,6 +89,12 @@ TEST_F(Launch, ADoubleClickStartsTheAssociatedProgramWithTheFileAsItsOneArgument
   runs = AwaitRuns(1);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/b.doc")});
+  recorder.Forget();
+
+  DoubleClick(QStringLiteral("c.blk"));  // more blanks in front of " ^." than one
+  runs = AwaitRuns(1);
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/c.blk")});
   EXPECT_EQ(ui.boxes.size(), 0);
 }
 
@@ -155,6 +163,15 @@ TEST_F(Launch, WithoutAWinIniEntryTheDesktopsDefaultApplicationOpensTheFile) {
   const auto runs = AwaitRuns(1);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/notes.txt")});
+  recorder.Forget();
+
+  // An entry with an empty value is there: it leaves the type without a
+  // program instead of handing it to the desktop. A recording xdg-open ahead
+  // of the real one on PATH tells at once whether it was asked.
+  RecordingProgram xdgOpen{map.host("bin/xdg-open"), map.host("records")};
+  map.box().write("config/quorvin/WIN.INI", "[Extensions]\nmark=qvrecord ^.mark\ntxt=\n");
+  DoubleClick(QStringLiteral("notes.txt"));
+  ExpectNothingStarted();
 }
 
 TEST_F(Launch, TheEditorStartsWithNoFileAndOneThatCannotStartIsReported) {
@@ -168,6 +185,10 @@ TEST_F(Launch, TheEditorStartsWithNoFileAndOneThatCannotStartIsReported) {
       {"c:\\tools\\QvRecord", QStringList()},
       {"c:\\my tools\\QvRecord", QStringList()},  // blanks in the path
       {"qvrecord --new-window", QStringList{"--new-window"}},
+      // Blanks around the line or its argument belong to neither.
+      {"qvrecord ", QStringList()},
+      {" c:\\my tools\\QvRecord ", QStringList()},
+      {"qvrecord  --new-window ", QStringList{"--new-window"}},
       {"", std::nullopt},
       {"c:\\tools", std::nullopt},             // a folder
       {"c:\\tools\\notes.txt", std::nullopt},  // no execute permission

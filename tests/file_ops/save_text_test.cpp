@@ -163,6 +163,17 @@ TEST_F(SaveText, AFileReplacedGoesToTheTrashAndAFailedWriteSaysSo) {
   EXPECT_EQ(ui.boxes[0].flags, 48);
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_TRUE(QFileInfo(map.host("c/doc/folder.txt")).isDir());
+
+  // A file marked read-only is not written over, as it is not where opening
+  // it for writing fails; it is not put in the Trash either.
+  map.box().write("c/doc/locked.txt", "kept");
+  QFile::setPermissions(map.host("c/doc/locked.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  Save(map.host("c/doc/locked.txt"));
+  ASSERT_EQ(ui.boxes.size(), 2);
+  EXPECT_EQ(ui.boxes[1].text, QStringLiteral("ファイルが書き込みできません"));
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(map.box().read("c/doc/locked.txt"), QByteArray("kept"));
+  EXPECT_FALSE(QFile::exists(map.host("data/Trash/files/locked.txt")));
 }
 
 }  // namespace

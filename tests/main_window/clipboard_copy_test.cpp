@@ -130,6 +130,7 @@ TEST_F(CopyTest, NothingSelectedInTheSourcePaneLeavesTheClipboardAsItWas) {
 }
 
 TEST_F(CopyTest, ABitmapGoesAsItsPixels) {
+  SKIP_WITHOUT_CORPUS();
   Select("pal8.bmp");
   FillClipboard();
   PressCp();
@@ -141,6 +142,7 @@ TEST_F(CopyTest, ABitmapGoesAsItsPixels) {
 }
 
 TEST_F(CopyTest, AnIconGoesAsTheBitmapThePaneShowsNeverAsAnIcon) {
+  SKIP_WITHOUT_CORPUS();
   Select("alpha.ico");
   PressCp();
   const QImage icon = form->Picture1.Picture().image();
@@ -162,6 +164,7 @@ TEST_F(CopyTest, AnIconGoesAsTheBitmapThePaneShowsNeverAsAnIcon) {
 }
 
 TEST_F(CopyTest, AMetafileGoesAsItsFileBytesAndARendering) {
+  SKIP_WITHOUT_CORPUS();
   Select("drawing.wmf");
   PressCp();
   const QMimeData* data = Clipboard().mimeData();

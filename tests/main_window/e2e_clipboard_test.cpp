@@ -27,7 +27,7 @@ class ClipboardEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     QApplication::setFont(platform::UiFont());
-    if (!display_.ok()) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
   }
   VirtualDisplay display_;
   ProgramFiles files_;
@@ -57,6 +57,7 @@ Layout MeasureLayout(ProgramFiles& files) {
 }
 
 TEST_F(ClipboardEndToEnd, CpOnAShownMetafileOffersItsBytesAsImageXWmfAndARendering) {
+  SKIP_WITHOUT_CORPUS();
   QFile corpus(testing_support::CorpusPath(QStringLiteral("wmf/pillow/drawing.wmf")));
   ASSERT_TRUE(corpus.open(QIODevice::ReadOnly));
   const QByteArray wmf = corpus.readAll();

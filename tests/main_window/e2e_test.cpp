@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,7 +58,7 @@ class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     QApplication::setFont(platform::UiFont());
-    if (!display_.ok()) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
     targets_ = MeasureTargets();
   }
   VirtualDisplay display_;
@@ -186,6 +187,39 @@ TEST_F(EndToEnd, ABitmapShowsAtTheViewingAreasLeftEdgeAndFitsTheWindow) {
   EXPECT_TRUE(red(left + 10, top) && red(left + 10, top + 132));
   EXPECT_FALSE(red(left + 10, top + 133));
   std::cout << "screenshot of a bitmap shown: " << file.toStdString() << "\n";
+  program.closeByFrame();
+  EXPECT_EQ(program.awaitEnd(), 0);
+}
+
+// The picture of the program in the README: the window in mode L showing a
+// Japanese text, the first file of drive c:'s root (the start directory lies
+// outside every drive), in its first pane.
+TEST_F(EndToEnd, AJapaneseTextShowsInTheFirstPaneInModeL) {
+  files_.box.mkdir(QStringLiteral("c/写真"));
+  files_.box.mkdir(QStringLiteral("c/音楽"));
+  files_.box.mkdir(QStringLiteral("config/quorvin/dosdevices"));
+  ASSERT_TRUE(QFile::link(files_.box.path(QStringLiteral("c")), files_.box.windowsDir() + "/dosdevices/c:"));
+  files_.box.write(QStringLiteral("c/photo.bmp"), "BM");
+  files_.box.write(QStringLiteral("c/song.wav"), "RIFF");
+  files_.box.write(QStringLiteral("c/memo.txt"),
+                   QStringLiteral("Quorvin!! のメモ\r\n\r\n左でドライブ、ディレクトリ、ファイルを選ぶと、\r\n"
+                                  "右にその中身がすぐ出ます。\r\nｶﾀｶﾅ ABC 123\r\n")
+                       .toUtf8());
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  program.click(targets_.L);
+  ASSERT_EQ(program.awaitGeometry(kL), kL);
+
+  const QString file = QDir(QStringLiteral(QUORVIN_ARTIFACTS)).filePath(QStringLiteral("e2e-readme.png"));
+  const QRect firstPane(targets_.L.x() + 20, 10, 300, 60);  // right of the button column
+  QImage shot;
+  QDeadlineTimer deadline(5000);  // the pane is drawn after the window takes its new size
+  do {
+    shot = program.screenshot(file);
+  } while (shot.size() == QSize(kL.width, kL.height) && Ink(shot, firstPane) < 100 && !deadline.hasExpired());
+  ASSERT_EQ(shot.size(), QSize(kL.width, kL.height)) << file.toStdString();
+  EXPECT_GE(Ink(shot, firstPane), 100) << "the text is drawn: " << file.toStdString();
+  std::cout << "screenshot for the README: " << file.toStdString() << "\n";
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
 }

@@ -51,6 +51,7 @@ TEST_F(Viewer, ShowsTheFirst32767BytesOfATextUpToItsFirstZeroByte) {
 }
 
 TEST_F(Viewer, AJapaneseTextShowsAsItsEncodingReadsAndIsRemembered) {
+  SKIP_WITHOUT_CORPUS();
   const QByteArray euc = Corpus("text/chardet/EUC-JP/_ude_1.txt");
   run.Show(files.box.write("readme.txt", euc));
   EXPECT_EQ(f.Text1.Text(), platform::DecodeText(euc).text);
@@ -89,6 +90,7 @@ TEST_F(Viewer, AFifoShowsLikeAnUnreadableFile) {
 }
 
 TEST_F(Viewer, PicturesShowInThePicturePaneAndABadOneKeepsThePictureBefore) {
+  SKIP_WITHOUT_CORPUS();
   run.Show(files.box.write("text.txt", "some text"));
   run.Show(files.box.write("PHOTO.BMP", Corpus("bmp/good/pal8.bmp")));
   EXPECT_EQ(s.ViewKind, 1);
@@ -122,6 +124,7 @@ TEST_F(Viewer, NoFileSelectedEmptiesTheTextAndReturnsToOnePane) {
 }
 
 TEST_F(Viewer, AMediaFileKeepsTheTextInView) {
+  SKIP_WITHOUT_CORPUS();
   run.Show(files.box.write("a.txt", "still here"));
   run.Show(CorpusPath("media/wav/small/wav.wav"));
   EXPECT_EQ(s.ViewKind, 2);

@@ -51,8 +51,17 @@ QByteArray Sandbox::read(const QString& relative) const {
   return in.readAll();
 }
 
-QString CorpusPath(const QString& relative) {
-  return QDir(QStringLiteral(QUORVIN_CORPUS_DIR)).filePath(relative);
+QString CorpusDir() {
+  const QString chosen = qEnvironmentVariable("QUORVIN_CORPUS_DIR");
+  return chosen.isEmpty() ? QStringLiteral(QUORVIN_CORPUS_DIR) : chosen;
+}
+
+QString CorpusPath(const QString& relative) { return QDir(CorpusDir()).filePath(relative); }
+
+std::string CorpusMissing() {
+  if (QFileInfo(CorpusDir()).isDir()) return {};
+  return "needs the sample files, not found at " + CorpusDir().toStdString() +
+         " (set QUORVIN_CORPUS_DIR, or the CMake cache entry of that name)";
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
 
 namespace testing_support {
 
@@ -32,7 +33,19 @@ class Sandbox {
   bool hadConfigHome_;
 };
 
-// The shared sample files, for tests that show real files made by other tools.
+// The shared sample files, for tests that show real files made by other tools:
+// the folder $QUORVIN_CORPUS_DIR names, else the one the build was configured
+// with (the CMake cache entry QUORVIN_CORPUS_DIR).
+QString CorpusDir();
 QString CorpusPath(const QString& relative);
+// Why the sample files cannot be read; empty when they can.
+std::string CorpusMissing();
 
 }  // namespace testing_support
+
+// At the start of a test that reads sample files: without them the test is
+// reported as skipped, with where it looked, instead of failing or passing.
+#define SKIP_WITHOUT_CORPUS()                                                                        \
+  do {                                                                                               \
+    if (const std::string why = testing_support::CorpusMissing(); !why.empty()) GTEST_SKIP() << why; \
+  } while (false)

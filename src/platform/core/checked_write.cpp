@@ -68,6 +68,13 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+bool IsWriteProtected(const QString& hostPath) {
+  const QByteArray name = QFile::encodeName(hostPath);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) return true;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 QString TemporaryFilePrefix(const QString& name) { return QStringLiteral(".%1.quorvin-").arg(name); }
 
 void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,

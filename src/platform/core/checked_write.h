@@ -26,6 +26,11 @@ namespace platform {
 void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
                     const std::function<void(const QString& target)>& beforeReplace = {});
 
+// Like the read-only attribute on Windows: a file or folder that nobody may
+// write, or that this process may not write, is not to be written, by the
+// superuser neither. A path that cannot be examined counts as protected.
+bool IsWriteProtected(const QString& hostPath);
+
 // The prefix of the temporary files WriteFileWhole makes beside "name": a
 // temporary file left by a crash can be recognised and removed.
 QString TemporaryFilePrefix(const QString& name);

@@ -46,17 +46,16 @@ void StartProgram(const Drives& drives, const QString& program, const std::optio
 }
 
 void StartCommandLine(const Drives& drives, const QString& commandLine) {
-  const QString whole = ProgramHostPath(drives, commandLine);
-  if (!whole.isEmpty() && QFileInfo::exists(whole)) {
-    StartProgram(drives, commandLine, std::nullopt);
+  // Blanks around the line, or between the program and its argument, are no
+  // part of either: "editor " starts the editor with no argument at all.
+  const QString line = commandLine.trimmed();
+  const QString whole = ProgramHostPath(drives, line);
+  const qsizetype blank = line.indexOf(u' ');
+  if (blank < 0 || (!whole.isEmpty() && QFileInfo::exists(whole))) {
+    StartProgram(drives, line, std::nullopt);  // reports a missing program too
     return;
   }
-  const qsizetype blank = commandLine.indexOf(u' ');
-  if (blank < 0) {
-    StartProgram(drives, commandLine, std::nullopt);  // reports the missing program
-    return;
-  }
-  StartProgram(drives, commandLine.left(blank), commandLine.mid(blank + 1));
+  StartProgram(drives, line.left(blank), line.mid(blank + 1).trimmed());
 }
 
 }  // namespace platform

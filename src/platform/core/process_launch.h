@@ -19,10 +19,11 @@ class Drives;
 // a folder, may not be executed or does not start (not a program file).
 void StartProgram(const Drives& drives, const QString& program, const std::optional<QString>& argument);
 
-// Starts a whole command line (a configured editor): the line as one program
-// path when it names an existing file, else the part before its first blank
-// as the program and the rest as its one argument. Errors as StartProgram; an
-// empty line is a program that does not exist.
+// Starts a whole command line (a configured editor), without the blanks
+// around it: the line as one program path when it names an existing file,
+// else the part before its first blank as the program and the rest, trimmed,
+// as its one argument. Errors as StartProgram; an empty line is a program
+// that does not exist.
 void StartCommandLine(const Drives& drives, const QString& commandLine);
 
 }  // namespace platform

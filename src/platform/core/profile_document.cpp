@@ -77,6 +77,7 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
     std::optional<QByteArray> utf8 = Utf16AsUtf8(QByteArrayView(bytes).sliced(2), bigEndian);
     if (!utf8) {
       doc.editable_ = false;  // nothing in it can be read, and writing would garble it
+      doc.unreadable_ = std::move(bytes);
       return doc;
     }
     doc = Parse(std::move(*utf8));
@@ -247,6 +248,7 @@ void ProfileDocument::Apply(const QString& section, const QString& key, const QS
 }
 
 QByteArray ProfileDocument::ToBytes() const {
+  if (!editable_) return unreadable_;
   qsizetype size = 0;
   for (const Line& line : lines_) size += line.bytes.size() + line.end.size();
   QByteArray out;

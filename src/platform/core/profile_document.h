@@ -73,6 +73,7 @@ class ProfileDocument {
   std::vector<Line> lines_;
   Encoding encoding_ = Encoding::kUtf8;
   bool editable_ = true;
+  QByteArray unreadable_;  // the bytes of a file that is not valid UTF-16 after its mark, kept as they are
   QByteArray lineEnd_ = QByteArrayLiteral("\r\n");  // for added lines
 };
 

@@ -1,8 +1,5 @@
 #include "platform/core/profile_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -24,15 +21,6 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return bytes;
-}
-
-// Like the read-only attribute on Windows, a file or folder with no write
-// permission for anyone is not written, by the superuser neither.
-bool IsWriteProtected(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  struct stat st {};
-  if (stat(name.constData(), &st) != 0) return true;
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(name.constData(), W_OK) != 0;
 }
 
 QString WithoutTrailingBlanks(QString text) {

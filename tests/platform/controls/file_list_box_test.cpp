@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "list_fixture.h"
+#include "support/permission_bits.h"
 
 namespace {
 
@@ -191,7 +192,8 @@ TEST_F(FileListBoxTest, DirectoryThatCannotBeReadKeepsOrEmptiesTheList) {
   EXPECT_EQ(list.Path(), "c:\\gone");
   EXPECT_EQ(list.FileName(), "a.txt");
 
-  if (geteuid() == 0) return;  // root reads every folder
+  const testing_support::PermissionBitsHold bitsHold;
+  if (!bitsHold.failure().empty()) GTEST_SKIP() << "root reads every folder here: " << bitsHold.failure();
   map.box().write("c/locked/a.txt", "x");
   QFile::setPermissions(map.host("c/locked"), QFileDevice::ExeOwner);
   list.SetPath("c:\\locked");

@@ -28,6 +28,7 @@ class PictureBoxTest : public ::testing::Test {
 };
 
 TEST_F(PictureBoxTest, AutoSizeTakesThePicturesSizeInTwips) {
+  SKIP_WITHOUT_CORPUS();
   box.SetAutoSize(true);
   box.LoadPicture(CorpusPath("bmp/good/pal8.bmp"));  // 127 × 64 pixels
   EXPECT_EQ(box.Width(), 127 * 15);
@@ -38,6 +39,7 @@ TEST_F(PictureBoxTest, AutoSizeTakesThePicturesSizeInTwips) {
 }
 
 TEST_F(PictureBoxTest, WithoutAutoSizeTheBoxKeepsItsSize) {
+  SKIP_WITHOUT_CORPUS();
   box.LoadPicture(CorpusPath("bmp/good/pal8.bmp"));
   EXPECT_EQ(box.Width(), 855);
   EXPECT_EQ(box.Height(), 735);
@@ -46,6 +48,7 @@ TEST_F(PictureBoxTest, WithoutAutoSizeTheBoxKeepsItsSize) {
 }
 
 TEST_F(PictureBoxTest, AFailedLoadKeepsThePictureItHad) {
+  SKIP_WITHOUT_CORPUS();
   testing_support::Sandbox sandbox;
   box.SetAutoSize(true);
   box.LoadPicture(CorpusPath("bmp/good/pal8.bmp"));
@@ -69,6 +72,7 @@ TEST_F(PictureBoxTest, AFailedLoadKeepsThePictureItHad) {
 // The picture is drawn unscaled at the top left and cut at the edges; the
 // rest of the box is its background. The widget paints what Image gives.
 TEST_F(PictureBoxTest, DrawsThePictureUnscaledAtTheTopLeft) {
+  SKIP_WITHOUT_CORPUS();
   box.LoadPicture(CorpusPath("bmp/good/rgb24.bmp"));  // 127 × 64
   const QImage picture = box.Picture().image().convertToFormat(QImage::Format_RGB32);
   for (const QSize size : {QSize(50, 20), QSize(200, 100)}) {
@@ -85,6 +89,7 @@ TEST_F(PictureBoxTest, DrawsThePictureUnscaledAtTheTopLeft) {
 }
 
 TEST_F(PictureBoxTest, AnIconsTransparentPartsShowTheBoxsGrey) {
+  SKIP_WITHOUT_CORPUS();
   box.SetAutoSize(true);
   box.LoadPicture(CorpusPath("ico/image-rs/bmp-32bpp-alpha.ico"));
   const QImage icon = box.Picture().image();
@@ -103,6 +108,7 @@ TEST_F(PictureBoxTest, AnIconsTransparentPartsShowTheBoxsGrey) {
 }
 
 TEST_F(PictureBoxTest, AMetafileSizesTheBoxInItsOwnTwipsAndIsDrawnInIt) {
+  SKIP_WITHOUT_CORPUS();
   box.SetAutoSize(true);
   box.LoadPicture(CorpusPath("wmf/pillow/drawing.wmf"));
   const platform::Metafile* metafile = box.Picture().metafile();

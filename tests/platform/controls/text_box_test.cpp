@@ -70,6 +70,7 @@ TEST_F(TextBoxTest, MixedLineEndsComeBackInTheStyleOfTheText) {
 // A text file shown in one pane, copied into the other through Text and read
 // back: nothing changes, line ends included.
 TEST_F(TextBoxTest, ACorpusTextCopiedIntoAnotherBoxReadsBackUnchanged) {
+  SKIP_WITHOUT_CORPUS();
   TextBox other(&window);
   const char* files[] = {"text/chardet/SHIFT_JIS/_ude_1.txt", "text/chardet/SHIFT_JIS/_ude_4.txt",
                          "text/uchardet/iso-2022-jp.txt", "text/chardet/CP932/hardsoft.at.webry.info.xml"};

@@ -1,7 +1,6 @@
 #include "platform/core/drives.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +8,7 @@
 
 #include "platform/core/error.h"
 #include "support/drive_map.h"
+#include "support/permission_bits.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(DrivesMap, ListsEveryLinkAndTellsReadyFromNotReady) {
 }
 
 TEST(DrivesMap, UnreadableTargetIsNotReady) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  const testing_support::PermissionBitsHold bitsHold;
+  if (!bitsHold.failure().empty()) GTEST_SKIP() << "root reads every folder here: " << bitsHold.failure();
   DriveMap map;
   map.box().mkdir("locked");
   map.Link("g:", "locked");

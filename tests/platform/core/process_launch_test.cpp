@@ -117,7 +117,8 @@ TEST_F(ProcessLaunch, ACommandLineIsOneProgramPathWhereItNamesOneElseSplitAtItsF
   } const cases[] = {
       {"c:\\bin\\record me", {}},  // the whole line names the program, blank and all
       {"c:\\bin\\RECORD ME", {}},
-      {"qvlinger  two  blanks ", {" two  blanks "}},
+      // The blanks around the argument go; those inside it stay.
+      {"qvlinger  two  blanks ", {"two  blanks"}},
   };
   for (const Case& c : cases) {
     recorder.Forget();

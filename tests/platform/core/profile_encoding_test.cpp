@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/profile_document.h"
 #include "platform/core/strict_codec.h"
 #include "profile_test_support.h"
 
@@ -131,12 +132,14 @@ TEST_F(ProfileEncoding, Utf16FilesAreReadAndWrittenBackInUtf16) {
 }
 
 TEST_F(ProfileEncoding, BrokenUtf16IsNeverWritten) {
-  const QByteArray broken =
-      QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0", 16) + "\x00\xD8" + "1";  // lone surrogate, odd end
+  const QByteArray broken = QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0", 16) + QByteArray("\x00\xD8", 2) +
+                            "1";  // lone surrogate, odd end
   put(broken);
   EXPECT_EQ(get("A", "k"), "-");
   EXPECT_EQ(set("A", "k", "2"), 0);
   EXPECT_EQ(bytes(), broken.toStdString());
+  // Its document gives its bytes back as they are (found by fuzzing).
+  EXPECT_EQ(platform::ProfileDocument::Parse(broken).ToBytes().toStdString(), broken.toStdString());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Runs under an X server (ctest starts it in Xvfb with the xcb platform):
+// Runs under an X server (ctest starts one with Xvfb and the xcb platform):
 // a video's frames appear in a window of its own, and "Close" takes the
 // window away again.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 class VideoWindowTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VideoWindowTest, FramesAppearInAWindowOfTheirOwnUntilClose) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb")) << "needs an X display";
   testing_support::Sandbox sandbox;
   const QString path = sandbox.path(QStringLiteral("clip.avi"));
   ASSERT_TRUE(media_fixtures::MakeAvi(path, QString::fromLatin1(GetParam()), 3));

@@ -30,6 +30,7 @@ int DrawnPixels(const QImage& image) {
 }
 
 TEST(MetafileCorpus, EveryFileLoadsAndDraws) {
+  SKIP_WITHOUT_CORPUS();
   QDirIterator it(testing_support::CorpusPath(QStringLiteral("wmf")), {QStringLiteral("*.wmf")}, QDir::Files,
                   QDirIterator::Subdirectories);
   int files = 0;
@@ -56,6 +57,7 @@ TEST(MetafileCorpus, EveryFileLoadsAndDraws) {
 }
 
 TEST(MetafileCorpus, KnownSizes) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* file;
     QSize twips;

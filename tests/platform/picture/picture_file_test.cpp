@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -54,10 +55,31 @@ int DifferingPixels(const QImage& a, const QImage& b, int bits) {
   return differing;
 }
 
+// Bitmaps written here by Qt, so the main path holds without the sample files:
+// a palette and a true-colour file, each with its own pixels and size, whatever
+// the extension says.
+TEST(LoadPictureFile, BitmapsQtWritesLoadWithTheirPixels) {
+  testing_support::Sandbox box;
+  QImage truecolour(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) truecolour.setPixel(x, y, qRgb(x * 30, y * 50, 200));
+  const QImage palette = truecolour.convertToFormat(QImage::Format_Indexed8);
+  for (const QImage& image : {truecolour, palette}) {
+    const QString path = box.path(image.format() == QImage::Format_Indexed8 ? "pal.dib" : "rgb.bmp");
+    ASSERT_TRUE(image.save(path, "BMP"));
+    const Picture picture = LoadPictureFile(path);
+    EXPECT_EQ(picture.kind(), Picture::Kind::Bitmap) << path.toStdString();
+    EXPECT_EQ(picture.image().convertToFormat(QImage::Format_RGB32),
+              image.convertToFormat(QImage::Format_RGB32))
+        << path.toStdString();
+  }
+}
+
 // Every good file of the BMP suite against the reference rendering that the
 // suite's page shows beside it (for a file with non-square pixels, the one
 // drawn pixel for pixel).
 TEST(LoadPictureFile, EveryGoodBitmapMatchesTheSuitesReference) {
+  SKIP_WITHOUT_CORPUS();
   const std::pair<const char*, const char*> references[] = {
       {"pal1", "pal1"},           {"pal1bg", "pal1bg"},
       {"pal1wb", "pal1"},         {"pal4", "pal4"},
@@ -90,6 +112,7 @@ TEST(LoadPictureFile, EveryGoodBitmapMatchesTheSuitesReference) {
 // Questionable and bad files: each loads what Qt's reader makes of it or
 // fails as an invalid picture, and none takes long.
 TEST(LoadPictureFile, QuestionableAndBadBitmapsLoadOrFailCleanly) {
+  SKIP_WITHOUT_CORPUS();
   for (const QString& folder : {QStringLiteral("bmp/questionable"), QStringLiteral("bmp/bad")}) {
     int loaded = 0;
     for (const QString& file : CorpusFiles(folder, "*.bmp")) {
@@ -118,6 +141,7 @@ struct IconCase {
 };
 
 TEST(LoadPictureFile, AnIconShowsTheImageNearest32x32WithTheMostColours) {
+  SKIP_WITHOUT_CORPUS();
   const IconCase cases[] = {
       {"image-rs/smile.ico", {32, 32}, 0},
       {"image-rs/multiple_entries_with_different_bit_depth.ico", {32, 32}, 6},  // 32 bits, not 4 or 8
@@ -172,6 +196,7 @@ QByteArray BitmapHeader(qint32 width, qint32 height) {
 }
 
 TEST(LoadPictureFile, BrokenAndOversizedFilesFailAsInvalidPictures) {
+  SKIP_WITHOUT_CORPUS();
   testing_support::Sandbox box;
   QFile good(CorpusPath("bmp/good/rgb24.bmp"));
   ASSERT_TRUE(good.open(QIODevice::ReadOnly));
@@ -222,6 +247,7 @@ TEST(LoadPictureFile, BrokenAndOversizedFilesFailAsInvalidPictures) {
 
 // Metafiles go to the program's own reader and keep the size it gives them.
 TEST(LoadPictureFile, EveryCorpusMetafileLoadsWithItsOwnSize) {
+  SKIP_WITHOUT_CORPUS();
   int loaded = 0;
   for (const QString& folder : QDir(CorpusPath("wmf")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     for (const QString& file : CorpusFiles("wmf/" + folder, "*.wmf")) {
@@ -242,6 +268,7 @@ TEST(LoadPictureFile, EveryCorpusMetafileLoadsWithItsOwnSize) {
 }
 
 TEST(LoadPictureFile, RecognisesPicturesByContentAndReportsMissingFiles) {
+  SKIP_WITHOUT_CORPUS();
   testing_support::Sandbox box;
   QFile bitmap(CorpusPath("bmp/good/pal8.bmp"));
   ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));

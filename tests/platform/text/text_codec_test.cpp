@@ -77,6 +77,7 @@ struct CorpusFile {
 class JapaneseCorpus : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(JapaneseCorpus, ShowsTheCharactersIconvGivesAndWritesTheSameBytesBack) {
+  SKIP_WITHOUT_CORPUS();
   const QByteArray bytes = CorpusBytes(GetParam().path);
   ASSERT_FALSE(bytes.isEmpty());
   const platform::DecodedText decoded = DecodeText(bytes);

@@ -1,12 +1,12 @@
 #include "platform/text/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QFile>
 
 #include "platform/core/error.h"
 #include "platform/text/text_codec.h"
+#include "support/permission_bits.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -38,7 +38,8 @@ TEST(ReadTextFileHead, FailsWithTheClassicErrorNumbers) {
       << "not opened, so not waited for";
   EXPECT_EQ(ErrorNumberOf(QStringLiteral("/dev/zero")), platform::kErrPathFileAccess)
       << "a device is no text";
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  const testing_support::PermissionBitsHold bitsHold;
+  if (!bitsHold.failure().empty()) GTEST_SKIP() << "root reads every file here: " << bitsHold.failure();
   const QString locked = box.write("locked.txt", "secret");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
   EXPECT_EQ(ErrorNumberOf(locked), platform::kErrPathFileAccess);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder and checks it: the desktop
+# entry, the AppStream metainfo and the manual page pass their validators, the
+# package unpacks (dpkg -x) into a scratch root with every file in its place,
+# and apt could install it with its dependencies.
+# Usage: scripts/package.sh [DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+dir=${1:-build}
+scripts/build.sh "$dir"
+
+echo "== validators"
+desktop-file-validate src/app/quorvin.desktop
+appstreamcli validate --no-net src/app/org.quorvin.Quorvin.metainfo.xml
+warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z docs/quorvin.1 2>&1)
+[ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
+echo "quorvin.1: no warnings"
+
+echo "== package"
+(cd "$dir" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$dir"/quorvin_*.deb | head -n 1)
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --contents "$deb"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+for file in usr/bin/quorvin usr/share/applications/quorvin.desktop \
+  usr/share/metainfo/org.quorvin.Quorvin.metainfo.xml usr/share/icons/hicolor/32x32/apps/quorvin.png \
+  usr/share/man/man1/quorvin.1.gz; do
+  [ -s "$root/$file" ] || { echo "package: $file is missing" >&2; exit 1; }
+done
+[ -x "$root/usr/bin/quorvin" ] || { echo "package: usr/bin/quorvin is not executable" >&2; exit 1; }
+desktop-file-validate "$root/usr/share/applications/quorvin.desktop"
+echo "package: $deb unpacks with every file in place"
+apt-get install --simulate --no-install-recommends "./$deb" | grep -E '^(Inst|Conf) quorvin'

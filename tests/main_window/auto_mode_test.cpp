@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include "platform/media/media_fixtures.h"
@@ -167,45 +166,71 @@ TEST_F(AutoModeTest, FileListReactsWhileTheModeRuns) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 2000));
 }
 
-// Real ticks of Timer1 from here on.
-TEST_F(AutoModeTest, OneSecondIntervalStepsOnceASecond) {
+// Real ticks of Timer1 from here on. What each tick did is recorded as the
+// tick happens, so nothing depends on how fast the machine is.
+class AutoModeTicksTest : public AutoModeTest {
+ protected:
+  AutoModeTicksTest() {
+    // Connected after the form's own handler: sees what the step did.
+    QObject::connect(&f().Timer1, &platform::Timer::Tick, [this] {
+      ticks.push_back({settings->CurrentName, f().MMControl1.Mode(), soundEnded});
+    });
+    QObject::connect(&f().MMControl1, &MediaControl::Done, [this](int) { soundEnded = true; });
+  }
+  struct Tick {
+    QString shown;
+    int mode;
+    bool soundEndedBefore;
+  };
+  // The first tick that had another file shown than b.wav.
+  const Tick* StepAwayFromTheSound() const {
+    for (const Tick& t : ticks)
+      if (t.shown != QLatin1String("b.wav")) return &t;
+    return nullptr;
+  }
+  std::vector<Tick> ticks;
+  bool soundEnded = false;
+};
+
+TEST_F(AutoModeTicksTest, EachTickStepsOnceThroughThePass) {
   Open("c:\\show");
-  SetAutoInterval(10);
-  QElapsedTimer clock;
-  clock.start();
+  SetAutoInterval(1);
   f().Command7_Click(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "b.wav"; }, 3000));
-  const qint64 first = clock.elapsed();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 3000));
-  EXPECT_GE(first, 900);
-  EXPECT_GE(clock.elapsed() - first, 900);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->AutoState == 0; }, 3000));
-  EXPECT_EQ(settings->CurrentName, "a.txt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->AutoState == 0; }, 10000));
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_EQ(ticks[0].shown, "b.wav");
+  EXPECT_EQ(ticks[1].shown, "c.txt");
+  EXPECT_EQ(ticks[2].shown, "a.txt") << "the pass ends on the first file";
+  EXPECT_FALSE(f().Timer1.Enabled());
 }
 
-TEST_F(AutoModeTest, PlayingSoundHoldsTheStepBackUntilItEnds) {
-  SetAutoInterval(10);
+TEST_F(AutoModeTicksTest, PlayingSoundHoldsTheStepBackUntilItEnds) {
+  SetAutoInterval(1);
   settings->MciTimeFirst = 0;
   f().File1.SetListIndex(1);
   PlaySound();
-  QElapsedTimer clock;
-  clock.start();
   f().Command7_Click(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 7000));
-  EXPECT_GE(clock.elapsed(), 2500) << "the 3-second sound was cut off";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 10000));
+  const Tick* step = StepAwayFromTheSound();
+  ASSERT_NE(step, nullptr);
+  EXPECT_TRUE(step->soundEndedBefore) << "the 3-second sound was cut off";
+  EXPECT_GT(ticks.size(), 2u) << "ticks while the sound played were passed by";
+  EXPECT_EQ(ticks.front().shown, "b.wav");
+  EXPECT_EQ(ticks.front().mode, MediaControl::kModePlay);
 }
 
-TEST_F(AutoModeTest, StepsKeepingToTheClockCutTheSoundOff) {
-  SetAutoInterval(10);
+TEST_F(AutoModeTicksTest, StepsKeepingToTheClockCutTheSoundOff) {
+  SetAutoInterval(1);
   settings->MciTimeFirst = 1;
   f().File1.SetListIndex(1);
   PlaySound();
-  QElapsedTimer clock;
-  clock.start();
   f().Command7_Click(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 3000));
-  EXPECT_LT(clock.elapsed(), 2500);
-  EXPECT_NE(f().MMControl1.Mode(), MediaControl::kModePlay);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 10000));
+  const Tick* step = StepAwayFromTheSound();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step, &ticks.front()) << "the first tick steps on";
+  EXPECT_FALSE(step->soundEndedBefore);
+  EXPECT_NE(step->mode, MediaControl::kModePlay);
 }
 
 TEST_F(AutoModeTest, ClickingAnotherFileStopsTheSoundFirst) {

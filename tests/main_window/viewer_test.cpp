@@ -76,6 +76,19 @@ TEST_F(Viewer, AnUnreadableTextLeavesThePaneEmptyWithoutAMessage) {
   EXPECT_EQ(files.ui.boxes.size(), 0);
 }
 
+// A listed file that has become a FIFO is never opened (that would wait for
+// a writer for good): it shows like an unreadable file of its kind.
+TEST_F(Viewer, AFifoShowsLikeAnUnreadableFile) {
+  run.Show(files.box.write("first.txt", "first"));
+  for (const char* name :
+       {"pipe.txt", "pipe.bmp", "pipe.wmf", "pipe.ico", "pipe.wav", "pipe.mid", "pipe.avi"}) {
+    run.Show(files.box.fifo(QString::fromLatin1(name)));
+    EXPECT_EQ(f.Text1.Text(), QString()) << name;
+    EXPECT_EQ(f.MMControl1.Mode(), platform::MediaControl::kModeNotOpen) << name;
+  }
+  EXPECT_EQ(files.ui.boxes.size(), 0);
+}
+
 TEST_F(Viewer, PicturesShowInThePicturePaneAndABadOneKeepsThePictureBefore) {
   SKIP_WITHOUT_CORPUS();
   run.Show(files.box.write("text.txt", "some text"));

@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,13 @@ QString Sandbox::mkdir(const QString& relative) const {
   const QString dir = path(relative);
   QDir().mkpath(dir);
   return dir;
+}
+
+QString Sandbox::fifo(const QString& relative) const {
+  const QString file = path(relative);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  if (mkfifo(QFile::encodeName(file).constData(), 0600) != 0) throw std::runtime_error("cannot make a FIFO");
+  return file;
 }
 
 QByteArray Sandbox::read(const QString& relative) const {

@@ -23,6 +23,8 @@ class Sandbox {
   // Writes bytes to a file below the root, making the folders it needs.
   QString write(const QString& relative, const QByteArray& bytes) const;
   QString mkdir(const QString& relative) const;
+  // A named pipe (FIFO) with no writer: opening it for reading waits forever.
+  QString fifo(const QString& relative) const;
   QByteArray read(const QString& relative) const;
 
  private:

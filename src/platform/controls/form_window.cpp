@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "platform/controls/control.h"
+#include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
 
 namespace platform {
@@ -119,6 +120,11 @@ class FormWindow::Window : public QMainWindow {
     if (event->type() == QEvent::WindowStateChange) control_.announceResize(true);
   }
   void closeEvent(QCloseEvent* event) override {
+    // Asked to close while a command waits for a media file: close after it.
+    if (HoldBackWhileWaiting(this, [this] { close(); })) {
+      event->ignore();
+      return;
+    }
     control_.closing();
     event->accept();
   }

@@ -1,10 +1,12 @@
 #include "platform/controls/timer.h"
 
+#include "platform/core/responsive_wait.h"
+
 namespace platform {
 
 Timer::Timer() {
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+  connect(&timer_, &QTimer::timeout, this, &Timer::tick);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -24,6 +26,15 @@ void Timer::restart() {
     timer_.start(interval_);
   else
     timer_.stop();
+}
+
+void Timer::tick() {
+  if (tickHeldBack_) return;  // one late tick is enough
+  tickHeldBack_ = HoldBackWhileWaiting(this, [this] {
+    tickHeldBack_ = false;
+    if (enabled_) emit Tick();
+  });
+  if (!tickHeldBack_) emit Tick();
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@ namespace platform {
 // A timer that raises Tick (the classic Timer event) every Interval
 // milliseconds while it is enabled. An Interval of 0 or less never ticks.
 // Enabling it, or changing the Interval while it runs, starts the count anew.
-// Ticks are ordinary events of the user-interface thread.
+// Ticks are ordinary events of the user-interface thread; a tick that falls
+// while a command waits for a media file comes after that wait.
 class Timer : public QObject {
   Q_OBJECT
  public:
@@ -24,10 +25,12 @@ class Timer : public QObject {
 
  private:
   void restart();
+  void tick();
 
   QTimer timer_;
   bool enabled_ = false;
   int interval_ = 0;
+  bool tickHeldBack_ = false;
 };
 
 }  // namespace platform

@@ -1,20 +1,39 @@
 #pragma once
 
 #include <QFile>
-#include <QFileInfo>
-
-#include "platform/core/error.h"
+#include <QString>
+#include <utility>
 
 namespace platform {
 
-// Opens a host file for reading. Throws Error 53 when there is no such file,
-// 75 when it is a directory or cannot be opened (permission, I/O).
-inline void OpenHostFileForReading(QFile& file) {
-  const QFileInfo info(file.fileName());
-  if (!info.exists())
-    throw Error(kErrFileNotFound, QStringLiteral("File not found: %1").arg(file.fileName()));
-  if (info.isDir() || !file.open(QIODevice::ReadOnly))
-    throw Error(kErrPathFileAccess, QStringLiteral("Path/File access error: %1").arg(file.fileName()));
-}
+// Owns one open file descriptor and closes it.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor o) noexcept {
+    std::swap(fd_, o.fd_);
+    return *this;
+  }
+  ~FileDescriptor();
+
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a host file for reading, and only a regular file: a FIFO, a device
+// or a folder is refused before it is opened, and the open itself never
+// waits (O_NONBLOCK), so a file swapped for a FIFO after the check cannot
+// hold the caller either. Throws Error 53 when there is no such file, 75 when
+// it is not a regular file or cannot be opened (permission, I/O).
+FileDescriptor OpenRegularFileForReading(const QString& hostPath);
+
+// The same, into a QFile, which then owns the descriptor.
+void OpenHostFileForReading(QFile& file);
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 // Owns one reference to a GStreamer object, like a shared pointer: copying
 // takes another reference, destruction drops it. Nothing else in the media
-// code calls gst_object_unref or gst_message_unref.
+// code calls gst_object_unref, gst_message_unref or gst_caps_unref.
 template <typename T, typename Traits>
 class GstRef {
  public:
@@ -43,6 +43,11 @@ struct GstMessageTraits {
   static void Unref(GstMessage* m) { gst_message_unref(m); }
 };
 
+struct GstCapsTraits {
+  static GstCaps* Ref(GstCaps* c) { return gst_caps_ref(c); }
+  static void Unref(GstCaps* c) { gst_caps_unref(c); }
+};
+
 template <typename T>
 struct GstObjectTraitsOf {
   static T* Ref(T* p) { return static_cast<T*>(gst_object_ref(p)); }
@@ -54,6 +59,7 @@ using GstObjectPtr = GstRef<T, GstObjectTraitsOf<T>>;
 using GstElementPtr = GstObjectPtr<GstElement>;
 using GstBusPtr = GstObjectPtr<GstBus>;
 using GstMessagePtr = GstRef<GstMessage, GstMessageTraits>;
+using GstCapsPtr = GstRef<GstCaps, GstCapsTraits>;
 
 // Wraps a newly made element: sinks its floating reference, so the wrapper
 // owns it whether or not it is later added to a bin. Null stays null.

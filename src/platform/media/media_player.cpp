@@ -1,9 +1,13 @@
 #include "platform/media/media_player.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QUrl>
+#include <gst/base/gsttypefindhelper.h>
+#include <unistd.h>
 
+#include <QTimer>
+#include <array>
+
+#include "platform/core/error.h"
+#include "platform/core/responsive_wait.h"
 #include "platform/media/gstreamer_runtime.h"
 #include "platform/media/media_sinks.h"
 
@@ -11,9 +15,31 @@ namespace platform {
 
 namespace {
 
-constexpr GstClockTime kPrerollPoll = 10 * GST_MSECOND;
+constexpr guint kPlayFlagVideo = 1 << 0;  // GST_PLAY_FLAG_VIDEO of playbin's "flags"
+constexpr int kPrerollPollMs = 10;
+constexpr GstClockTime kStateLook = 5 * GST_MSECOND;
 
 GstBusPtr BusOf(GstElement* pipeline) { return GstBusPtr::Adopt(gst_element_get_bus(pipeline)); }
+
+// Whether the file's kind of content can hold pictures: a video container
+// can; a sound (WAV, MIDI) cannot, so it gets no video sink, nor does content
+// that is not recognised from its head (playbin then fails on it, without
+// having to take a video sink down again).
+bool MayHoldVideo(int fd) {
+  std::array<guint8, 4096> head{};
+  const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+  if (n <= 0) return false;
+  const GstCapsPtr caps =
+      GstCapsPtr::Adopt(gst_type_find_helper_for_data(nullptr, head.data(), static_cast<gsize>(n), nullptr));
+  if (!caps || gst_caps_is_empty(caps.get())) return false;
+  return !g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "audio/");
+}
+
+// playbin reads the file through the descriptor opened and checked here, so it
+// reads that very regular file whatever its name has become since.
+QByteArray UriOf(const FileDescriptor& file) {
+  return "file:///proc/self/fd/" + QByteArray::number(file.get());
+}
 
 }  // namespace
 
@@ -21,18 +47,29 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {}
 
 MediaPlayer::~MediaPlayer() { Close(); }
 
-// Runs on whichever thread posted the message. Only the two messages that
-// change what the user sees are passed on; the rest are dropped here.
+// Runs on whichever thread posted the message. Only the messages that end the
+// preroll or change what the user sees are acted on; all are dropped here.
 GstBusSyncReply MediaPlayer::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
+  // A handler that drops a message owns it: this reference ends with the call.
+  const GstMessagePtr owned = GstMessagePtr::Adopt(message);
   auto* player = static_cast<MediaPlayer*>(self);
-  const GstMessageType type = GST_MESSAGE_TYPE(message);
-  if (type == GST_MESSAGE_ERROR) player->failed_ = true;
-  if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) {
-    const unsigned generation = player->generation_;
-    GstMessagePtr held = GstMessagePtr::Adopt(gst_message_ref(message));
-    QMetaObject::invokeMethod(
-        player, [player, held, generation] { player->handleMessage(held, generation); },
-        Qt::QueuedConnection);
+  switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ASYNC_DONE:
+      player->prerolled_ = true;
+      WakeResponsiveWait();
+      break;
+    case GST_MESSAGE_ERROR:
+      player->failed_ = true;
+      [[fallthrough]];
+    case GST_MESSAGE_EOS: {
+      const unsigned generation = player->generation_;
+      QMetaObject::invokeMethod(
+          player, [player, owned, generation] { player->handleMessage(owned, generation); },
+          Qt::QueuedConnection);
+      break;
+    }
+    default:
+      break;
   }
   return GST_BUS_DROP;
 }
@@ -40,18 +77,31 @@ GstBusSyncReply MediaPlayer::OnBusMessage(GstBus*, GstMessage* message, gpointer
 bool MediaPlayer::Open(const QString& path) {
   Close();
   if (path.isEmpty() || !EnsureGstreamer()) return false;
+  FileDescriptor file;
+  try {
+    file = OpenRegularFileForReading(path);
+  } catch (const Error&) {
+    return false;
+  }
   GstElementPtr playbin = AdoptNewElement(gst_element_factory_make("playbin", nullptr));
   GstElementPtr audio = MakeAudioSink();
-  GstElementPtr video = MakeVideoSink();
-  if (!playbin || !audio || !video) return false;
-
-  const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
-  g_object_set(playbin.get(), "uri", uri.constData(), "audio-sink", audio.get(), "video-sink", video.get(),
-               nullptr);
+  if (!playbin || !audio) return false;
+  g_object_set(playbin.get(), "uri", UriOf(file).constData(), "audio-sink", audio.get(), nullptr);
+  if (MayHoldVideo(file.get())) {
+    GstElementPtr video = MakeVideoSink();
+    if (!video) return false;
+    g_object_set(playbin.get(), "video-sink", video.get(), nullptr);
+  } else {
+    guint flags = 0;
+    g_object_get(playbin.get(), "flags", &flags, nullptr);
+    g_object_set(playbin.get(), "flags", flags & ~kPlayFlagVideo, nullptr);
+  }
   ++generation_;
   failed_ = false;
+  prerolled_ = false;
   gst_bus_set_sync_handler(BusOf(playbin.get()).get(), &MediaPlayer::OnBusMessage, this, nullptr);
   playbin_ = std::move(playbin);
+  file_ = std::move(file);
 
   if (!preroll()) {
     Close();
@@ -64,21 +114,31 @@ bool MediaPlayer::Open(const QString& path) {
 // Waits for the pipeline to reach PAUSED, giving up on an error at once and
 // otherwise after kPrerollLimitMs, so a broken file never holds the window.
 bool MediaPlayer::preroll() {
-  if (gst_element_set_state(playbin_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
-  QElapsedTimer waited;
-  waited.start();
-  while (!failed_ && waited.elapsed() < kPrerollLimitMs) {
-    switch (gst_element_get_state(playbin_.get(), nullptr, nullptr, kPrerollPoll)) {
-      case GST_STATE_CHANGE_SUCCESS:
-      case GST_STATE_CHANGE_NO_PREROLL:
-        return !failed_;
-      case GST_STATE_CHANGE_FAILURE:
-        return false;
-      case GST_STATE_CHANGE_ASYNC:
-        break;
-    }
+  switch (gst_element_set_state(playbin_.get(), GST_STATE_PAUSED)) {
+    case GST_STATE_CHANGE_FAILURE:
+      return false;
+    case GST_STATE_CHANGE_SUCCESS:
+    case GST_STATE_CHANGE_NO_PREROLL:
+      return !failed_;
+    case GST_STATE_CHANGE_ASYNC:
+      break;
   }
-  return false;
+  const GstElementPtr playbin = playbin_;  // still the one prerolling if the wait returns
+  // Some broken files fail the state change without posting an error: the
+  // poll's ticks make the wait look at the state again now and then, waiting
+  // for it briefly as GStreamer's own blocking wait does (without that wait,
+  // a file cut in its header was seen to lose its failure more often).
+  QTimer poll;
+  poll.start(kPrerollPollMs);
+  WaitResponsively(
+      [&] {
+        return failed_ || prerolled_ ||
+               gst_element_get_state(playbin.get(), nullptr, nullptr, kStateLook) != GST_STATE_CHANGE_ASYNC;
+      },
+      kPrerollLimitMs);
+  if (failed_ || playbin_.get() != playbin.get()) return false;
+  const GstStateChangeReturn state = gst_element_get_state(playbin_.get(), nullptr, nullptr, 0);
+  return state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;
 }
 
 void MediaPlayer::Close() {
@@ -90,6 +150,7 @@ void MediaPlayer::Close() {
     playbin_.reset();
     ++generation_;
   }
+  file_ = FileDescriptor();
   state_ = State::Closed;
   rewindOnPlay_ = false;
 }
@@ -128,6 +189,8 @@ bool MediaPlayer::seekToStart() {
 void MediaPlayer::handleMessage(const GstMessagePtr& message, unsigned generation) {
   if (generation != generation_ || !playbin_) return;  // from a file closed since
   if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
+    // While the file still opens, Open sees the error itself and closes it.
+    if (state_ == State::Closed) return;
     Close();
     emit finished(false);
     return;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 
+#include "platform/core/host_file.h"
 #include "platform/media/gst_ptr.h"
 
 namespace platform {
@@ -25,8 +26,10 @@ class MediaPlayer : public QObject {
   MediaPlayer& operator=(const MediaPlayer&) = delete;
 
   // Closes what is open, then opens the file and prerolls it, waiting at most
-  // kPrerollLimitMs. True and Stopped at the start when it can be played;
-  // false and Closed otherwise (no decoder, not a media file, unreadable).
+  // kPrerollLimitMs with WaitResponsively (the window keeps painting; the
+  // user's input waits). True and Stopped at the start when it can be played;
+  // false and Closed otherwise (no decoder, not a media file, unreadable, not
+  // a regular file).
   bool Open(const QString& path);
   // Stops and frees everything; harmless when nothing is open.
   void Close();
@@ -51,11 +54,13 @@ class MediaPlayer : public QObject {
   bool preroll();
   bool seekToStart();
 
+  FileDescriptor file_;  // the file playbin reads, opened and checked here
   GstElementPtr playbin_;
   State state_ = State::Closed;
   bool rewindOnPlay_ = false;             // after the end, or after Stop
   std::atomic<unsigned> generation_ = 0;  // tells messages of an earlier file apart
   std::atomic<bool> failed_ = false;      // set from streaming threads
+  std::atomic<bool> prerolled_ = false;   // likewise
 };
 
 }  // namespace platform

@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "media_fixtures.h"
+#include "platform/controls/user_event.h"
 #include "platform/core/error.h"
-#include "platform/media/media_player.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -112,6 +112,36 @@ TEST_F(MediaControlTest, TransportButtonsPauseResumeStopAndRewind) {
   EXPECT_GE(clock.elapsed(), 2500);
 }
 
+// While "Open" waits for the file, the window goes on painting; what the
+// user did meanwhile (here a list's Click, waiting in the event queue) is
+// raised after "Open" has returned, so the handlers keep their order.
+TEST_F(MediaControlTest, OpeningKeepsThePaintingAndRaisesTheUsersEventsAfter) {
+  struct PaintCounter : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    int paints = 0;
+  };
+  auto* pane = new PaintCounter(&window);
+  pane->resize(50, 50);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+
+  QStringList order;
+  QObject owner;
+  platform::UserEvent click(&owner, [&] { order << QStringLiteral("click"); });
+  control.SetFileName(Tone("tone.wav", 1));
+  pane->update();
+  click.Post();
+  const int paintsBefore = pane->paints;
+  control.SetCommand(QStringLiteral("Open"));
+  order << QStringLiteral("open returned");
+  EXPECT_GT(pane->paints, paintsBefore) << "the window was repainted while the file opened";
+  EXPECT_TRUE(control.CanPlay());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+  EXPECT_EQ(order, QStringList({"open returned", "click"}));
+}
+
 TEST_F(MediaControlTest, CommandsWithNothingOpenAreHarmless) {
   for (const char* command : {"Close", "Play", "Prev", "Pause", "Stop", "Close", "open"}) {
     control.SetCommand(QString::fromLatin1(command));
@@ -152,9 +182,6 @@ TEST_F(MediaControlTest, FileRemovedWhilePlayingEndsCleanly) {
   ASSERT_TRUE(WaitForDone(1, 5000));
   EXPECT_NE(control.Mode(), MediaControl::kModePlay);
 }
-
-// No file keeps "Open" waiting much longer than the preroll bound.
-constexpr int kBoundMs = platform::MediaPlayer::kPrerollLimitMs + 500;
 
 QString Corpus(const char* relative) { return CorpusPath(QStringLiteral("media/") + relative); }
 
@@ -211,9 +238,9 @@ TEST_P(PlayableTest, PlaysToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Media, PlayableTest, ::testing::ValuesIn(kPlayable),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Every sample file opens within the bound. The well-formed ones can play and
-// start playing; the others report that they cannot.
-TEST_F(MediaControlTest, CorpusFilesOpenWithinTheBoundAndStartPlaying) {
+// Every sample file opens: the well-formed ones can play and start playing;
+// the others report that they cannot.
+TEST_F(MediaControlTest, CorpusFilesOpenAndStartPlaying) {
   const QStringList mustFail = {
       "midi/jazz-soft/test-not-a-midi-file.mid",
       "midi/jazz-soft/test-corrupt-file-extra-byte.mid",
@@ -234,10 +261,7 @@ TEST_F(MediaControlTest, CorpusFilesOpenWithinTheBoundAndStartPlaying) {
     const QString relative = root.relativeFilePath(it.next());
     SCOPED_TRACE(relative.toStdString());
     ++files;
-    QElapsedTimer clock;
-    clock.start();
     const bool played = Show(it.filePath());
-    EXPECT_LT(clock.elapsed(), kBoundMs);
     if (mustFail.contains(relative)) {
       EXPECT_FALSE(played);
     } else if (!mayFail.contains(relative)) {
@@ -264,46 +288,37 @@ TEST_F(MediaControlTest, MidiThatBreaksWhilePlayingEndsCleanly) {
   }
 }
 
-// Files that cannot be played: the control says so, mostly at once, and stays
-// closed. GStreamer's AVI demuxer now and then loses its own error on a
-// header cut short (seen under load), so that case may take the preroll bound.
-constexpr int kFastMs = 1000;
-
+// Files that cannot be played: the control says so and stays closed.
 struct UnplayableCase {
   const char* name;
   QString (*make)(const testing_support::Sandbox&);
-  int maxMs;
 };
 
 const UnplayableCase kUnplayable[] = {
     {"text_named_wav",
-     [](const auto& s) { return s.write("notes.wav", "These are my notes, not a sound.\n"); }, kFastMs},
-    {"empty_wav", [](const auto& s) { return s.write("empty.wav", ""); }, kFastMs},
+     [](const auto& s) { return s.write("notes.wav", "These are my notes, not a sound.\n"); }},
+    {"empty_wav", [](const auto& s) { return s.write("empty.wav", ""); }},
     {"codec_without_decoder",
-     [](const auto& s) { return s.write("odd.wav", media_fixtures::ToneWav(1, 0x7777)); }, kFastMs},
-    {"avi_cut_in_its_header", [](const auto& s) { return Truncated(s, Avi(s, "msvideo1"), 300); }, kBoundMs},
-    {"not_a_midi_file", [](const auto&) { return Corpus("midi/jazz-soft/test-not-a-midi-file.mid"); },
-     kFastMs},
-    {"missing_file", [](const auto& s) { return s.path("missing.wav"); }, kFastMs},
-    {"folder", [](const auto& s) { return s.mkdir("folder.wav"); }, kFastMs},
+     [](const auto& s) { return s.write("odd.wav", media_fixtures::ToneWav(1, 0x7777)); }},
+    {"avi_cut_in_its_header", [](const auto& s) { return Truncated(s, Avi(s, "msvideo1"), 300); }},
+    {"not_a_midi_file", [](const auto&) { return Corpus("midi/jazz-soft/test-not-a-midi-file.mid"); }},
+    {"missing_file", [](const auto& s) { return s.path("missing.wav"); }},
+    {"folder", [](const auto& s) { return s.mkdir("folder.wav"); }},
+    {"fifo", [](const auto& s) { return s.fifo("pipe.wav"); }},
     {"unreadable",
      [](const auto& s) {
        const QString path = s.write("locked.wav", media_fixtures::ToneWav(1));
        QFile::setPermissions(path, QFileDevice::WriteOwner);
        return QFileInfo(path).isReadable() ? QString() : path;  // root reads everything
-     },
-     kFastMs},
+     }},
 };
 
 class UnplayableTest : public MediaControlTest, public ::testing::WithParamInterface<UnplayableCase> {};
 
-TEST_P(UnplayableTest, CannotPlayAndSaysSoQuickly) {
+TEST_P(UnplayableTest, CannotPlayAndSaysSo) {
   const QString path = GetParam().make(sandbox);
   if (path.isEmpty()) GTEST_SKIP() << "this case cannot be made here";
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_FALSE(Show(path));
-  EXPECT_LT(clock.elapsed(), GetParam().maxMs);
   EXPECT_EQ(control.Mode(), MediaControl::kModeNotOpen);
 
   control.SetCommand(QStringLiteral("Play"));

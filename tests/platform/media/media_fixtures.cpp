@@ -22,6 +22,23 @@ QByteArray ToneWav(double seconds, quint16 formatTag) {
   return bytes;
 }
 
+QByteArray ScaleMidi() {
+  QByteArray track;
+  for (const char note : {60, 62, 64, 65}) {
+    track.append("\x00\x90", 2).append(note).append('\x64');  // at once: note on
+    track.append("\x60\x80", 2).append(note).append('\x00');  // a quarter later: note off
+  }
+  track.append("\x00\xff\x2f\x00", 4);  // end of track
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.writeRawData("MThd", 4);
+  out << quint32(6) << quint16(0) << quint16(1) << quint16(96);  // format 0, one track, 96 ticks a quarter
+  out.writeRawData("MTrk", 4);
+  out << quint32(track.size());
+  out.writeRawData(track.constData(), static_cast<int>(track.size()));
+  return bytes;
+}
+
 bool MakeAvi(const QString& path, const QString& codec, double seconds) {
   QProcess ffmpeg;
   ffmpeg.start(QStringLiteral("ffmpeg"),

@@ -9,6 +9,9 @@ namespace media_fixtures {
 // bytes claim a codec that nothing decodes.
 QByteArray ToneWav(double seconds, quint16 formatTag = 1);
 
+// A MIDI file of one track that plays a few notes of a scale.
+QByteArray ScaleMidi();
+
 // Makes a test video with ffmpeg (a moving test pattern, 160 x 120, 10 frames
 // a second) in the given old codec, e.g. "msvideo1" or "cinepak". False when
 // ffmpeg is missing or fails.

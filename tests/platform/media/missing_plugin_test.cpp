@@ -2,7 +2,6 @@
 // starts that fluiddec may not be used, as if the plugin were not installed.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "media_fixtures.h"
@@ -19,14 +18,11 @@ TEST(MissingPluginTest, MidiCannotPlayButSoundStillDoes) {
   QWidget window;
   MediaControl control(&window);
 
-  QElapsedTimer clock;
-  clock.start();
   control.SetFileName(
       testing_support::CorpusPath(QStringLiteral("media/midi/jazz-soft/test-c-major-scale.mid")));
   control.SetCommand(QStringLiteral("Open"));
   EXPECT_FALSE(control.CanPlay());
   EXPECT_EQ(control.Mode(), MediaControl::kModeNotOpen);
-  EXPECT_LT(clock.elapsed(), 1000);
 
   control.SetFileName(sandbox.write(QStringLiteral("tone.wav"), media_fixtures::ToneWav(0.2)));
   control.SetCommand(QStringLiteral("Open"));

@@ -281,6 +281,8 @@ TEST(LoadPictureFile, RecognisesPicturesByContentAndReportsMissingFiles) {
   EXPECT_EQ(LoadPictureFile(box.write("text.bmp", metafile.readAll())).kind(), Picture::Kind::Metafile);
   EXPECT_EQ(ErrorNumberOf(box.path("missing.bmp")), platform::kErrFileNotFound);
   EXPECT_EQ(ErrorNumberOf(box.mkdir("folder.bmp")), platform::kErrPathFileAccess);
+  for (const char* pipe : {"pipe.bmp", "pipe.wmf", "pipe.ico"})
+    EXPECT_EQ(ErrorNumberOf(box.fifo(QString::fromLatin1(pipe))), platform::kErrPathFileAccess) << pipe;
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(ReadTextFileHead, FailsWithTheClassicErrorNumbers) {
   testing_support::Sandbox box;
   EXPECT_EQ(ErrorNumberOf(box.path("missing.txt")), platform::kErrFileNotFound);
   EXPECT_EQ(ErrorNumberOf(box.mkdir("folder")), platform::kErrPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf(box.fifo("pipe.txt")), platform::kErrPathFileAccess)
+      << "not opened, so not waited for";
+  EXPECT_EQ(ErrorNumberOf(QStringLiteral("/dev/zero")), platform::kErrPathFileAccess)
+      << "a device is no text";
   const testing_support::PermissionBitsHold bitsHold;
   if (!bitsHold.failure().empty()) GTEST_SKIP() << "root reads every file here: " << bitsHold.failure();
   const QString locked = box.write("locked.txt", "secret");

@@ -15,6 +15,7 @@
 
 #include "platform/core/checked_write.h"
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 #include "platform/core/trash.h"
 
 namespace platform {
@@ -52,22 +53,6 @@ std::optional<struct stat> Stat(const QString& path) {
   return st;
 }
 
-// Closes a descriptor when the copy leaves, however it leaves.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 // Copies every byte from one descriptor to the other; returns 0 or the errno.
 int CopyBytes(int from, int to) {
   std::array<char, 1 << 16> buffer{};
@@ -101,7 +86,7 @@ QString ResolvedTarget(const QString& target) {
 QByteArray WriteTemporaryCopy(int source, const struct stat& from, const QString& target) {
   const QFileInfo info(target);
   QByteArray temp = Encode(info.absolutePath() + u'/' + TemporaryFilePrefix(info.fileName())) + "XXXXXX";
-  Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
+  FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.get() < 0) Fail(errno, QStringLiteral("Cannot copy to"), target);
 
   int err = ::fchmod(out.get(), from.st_mode & 07777) == 0 ? 0 : errno;
@@ -120,11 +105,10 @@ QByteArray WriteTemporaryCopy(int source, const struct stat& from, const QString
 }  // namespace
 
 void CopyFileReplacing(const QString& source, const QString& target) {
-  Descriptor in(::open(Encode(source).constData(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) Fail(errno, QStringLiteral("Cannot copy"), source);
+  // A FIFO or a device named as the source is refused before it can block.
+  const FileDescriptor in = OpenRegularFileForReading(source);
   struct stat from {};
   if (::fstat(in.get(), &from) != 0) Fail(errno, QStringLiteral("Cannot copy"), source);
-  if (!S_ISREG(from.st_mode)) Fail(EISDIR, QStringLiteral("Cannot copy"), source);
 
   const QString into = ResolvedTarget(target);
   if (const auto old = Stat(into)) {

@@ -87,6 +87,15 @@ TEST_F(FileOperationsTest, ACopyOntoItselfFailsWhateverTheNameAndTouchesNothing)
   EXPECT_FALSE(QFileInfo::exists(box.path("data/Trash/files/self.txt")));
 }
 
+// A FIFO in the list must not hang "Cp" in its open: it is refused at once.
+TEST_F(FileOperationsTest, AFifoIsNoSourceAndNeverBlocks) {
+  box.mkdir("a");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(box.path("a/pipe")).constData(), 0644), 0);
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/pipe"), box.path("a/copy")); }),
+            platform::kErrPathFileAccess);
+  EXPECT_FALSE(QFileInfo::exists(box.path("a/copy")));
+}
+
 TEST_F(FileOperationsTest, ACopyThatCannotBeWrittenLeavesTheTargetAsItWas) {
   const QString from = box.write("a/big.bin", QByteArray(200 * 1024, 'x'));
   testing_support::MountedTmpfs disk(box.path("small"), "64k");

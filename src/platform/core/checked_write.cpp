@@ -14,23 +14,8 @@
 namespace platform {
 namespace {
 
-int ErrorNumberOf(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kErrDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kErrPermissionDenied;
-    default:
-      return kErrPathFileAccess;
-  }
-}
-
 [[noreturn]] void Fail(int err, const QString& path) {
-  throw Error(ErrorNumberOf(err),
+  throw Error(ErrorNumberOfErrno(err),
               QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 

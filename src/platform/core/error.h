@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cerrno>
 #include <stdexcept>
 
 namespace platform {
@@ -31,5 +32,25 @@ class Error : public std::runtime_error {
  private:
   int number_;
 };
+
+// The error number a failed system call's errno stands for.
+inline int ErrorNumberOfErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return kErrFileNotFound;
+    case EEXIST:
+      return kErrFileAlreadyExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kErrPermissionDenied;
+    default:
+      return kErrPathFileAccess;
+  }
+}
 
 }  // namespace platform

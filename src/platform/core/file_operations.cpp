@@ -23,27 +23,8 @@ namespace {
 
 QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
 
-int ErrorNumberOf(int err) {
-  switch (err) {
-    case ENOENT:
-      return kErrFileNotFound;
-    case EEXIST:
-      return kErrFileAlreadyExists;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kErrDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kErrPermissionDenied;
-    default:
-      return kErrPathFileAccess;
-  }
-}
-
 [[noreturn]] void Fail(int err, const QString& what, const QString& path) {
-  throw Error(ErrorNumberOf(err),
+  throw Error(ErrorNumberOfErrno(err),
               QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))));
 }
 

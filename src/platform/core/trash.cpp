@@ -115,10 +115,7 @@ std::optional<QString> ReserveName(const QString& hostPath, const Trash& trash, 
 }
 
 [[noreturn]] void Fail(int err, const QString& path) {
-  const int number = err == ENOENT                                     ? kErrFileNotFound
-                     : (err == EACCES || err == EPERM || err == EROFS) ? kErrPermissionDenied
-                                                                       : kErrPathFileAccess;
-  throw Error(number,
+  throw Error(ErrorNumberOfErrno(err),
               QStringLiteral("Cannot remove %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 

@@ -177,6 +177,7 @@ class CountingDevice : public QPaintDevice {
 };
 
 TEST_F(PictureBoxTest, AMetafileIsPlayedOnceAndEachPaintCopiesIt) {
+  SKIP_WITHOUT_CORPUS();
   box.LoadPicture(CorpusPath("wmf/libwmf/p0000001.wmf"));  // shapes and text
   box.Move(0, 0, 400 * 15, 200 * 15);
   for (int paint = 0; paint < 2; ++paint) {

@@ -224,6 +224,7 @@ class PlayableTest : public MediaControlTest, public ::testing::WithParamInterfa
 
 TEST_P(PlayableTest, PlaysToTheEnd) {
   const QString path = GetParam().make(sandbox);
+  if (path.startsWith(CorpusPath(QString()))) SKIP_WITHOUT_CORPUS();
   ASSERT_FALSE(path.isEmpty()) << "could not make the file";
   ASSERT_TRUE(Show(path)) << path.toStdString();
   QElapsedTimer clock;
@@ -241,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Media, PlayableTest, ::testing::ValuesIn(kPlayable),
 // Every sample file opens: the well-formed ones can play and start playing;
 // the others report that they cannot.
 TEST_F(MediaControlTest, CorpusFilesOpenAndStartPlaying) {
+  SKIP_WITHOUT_CORPUS();
   const QStringList mustFail = {
       "midi/jazz-soft/test-not-a-midi-file.mid",
       "midi/jazz-soft/test-corrupt-file-extra-byte.mid",
@@ -279,6 +281,7 @@ TEST_F(MediaControlTest, CorpusFilesOpenAndStartPlaying) {
 
 // A file that breaks while it plays ends with a failed Done and is closed.
 TEST_F(MediaControlTest, MidiThatBreaksWhilePlayingEndsCleanly) {
+  SKIP_WITHOUT_CORPUS();
   ASSERT_TRUE(Show(Corpus("midi/jazz-soft/test-running-status-sysex.mid")));
   ASSERT_TRUE(WaitForDone(1, 8000));
   EXPECT_NE(control.Mode(), MediaControl::kModePlay);

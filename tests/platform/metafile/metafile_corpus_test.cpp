@@ -95,6 +95,7 @@ int CountPixels(const QImage& image, const QRect& area, Test test) {
 }
 
 TEST(MetafileCorpus, TransparentTextShowsTheShapesUnderIt) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* file;
     QRect area;
@@ -111,6 +112,7 @@ TEST(MetafileCorpus, TransparentTextShowsTheShapesUnderIt) {
 }
 
 TEST(MetafileCorpus, WingdingsTablesShowTheirSymbols) {
+  SKIP_WITHOUT_CORPUS();
   // The negative circled digits of Wingdings (row 9) and Wingdings 2 (row 7) are
   // dark discs where Latin letters would be thin strokes.
   const QImage image = DrawCorpus("wmf/wmf2svg/symbol-font-tables.wmf");

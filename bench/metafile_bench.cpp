@@ -31,7 +31,7 @@ constexpr int kOurRuns = 5;
 // Median wall time in milliseconds of running a program to its end; -1 when it
 // fails (both peers give up on some corpus files and write no image).
 double ProcessMs(const QString& program, const QStringList& args) {
-  const int runs = bench::ShortRun() ? 1 : 3;
+  const int runs = bench::ShortRun() ? 1 : kPeerRuns;
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     QElapsedTimer timer;

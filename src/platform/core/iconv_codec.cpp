@@ -10,14 +10,6 @@ namespace platform {
 
 namespace {
 
-// Unicode side of every conversion: UTF-16 in the host's byte order, which is
-// QString's own storage.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr const char* kUtf16 = "UTF-16LE";
-#else
-constexpr const char* kUtf16 = "UTF-16BE";
-#endif
-
 constexpr char16_t kReplacement = u'\uFFFD';
 
 enum class Outcome {
@@ -100,12 +92,12 @@ bool IsValidUtf8(QByteArrayView bytes, InputEnd end) {
 }
 
 bool IconvKnows(const QByteArray& encoding) {
-  return IconvHandle(kUtf16, encoding.constData()).valid() &&
-         IconvHandle(encoding.constData(), kUtf16).valid();
+  return IconvHandle(kHostUtf16, encoding.constData()).valid() &&
+         IconvHandle(encoding.constData(), kHostUtf16).valid();
 }
 
 std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArrayView bytes, InputEnd end) {
-  IconvHandle cd(kUtf16, encoding.constData());
+  IconvHandle cd(kHostUtf16, encoding.constData());
   if (!cd.valid()) return std::nullopt;
   QByteArray out;
   out.reserve(bytes.size() * 2);
@@ -118,7 +110,7 @@ std::optional<QString> IconvDecodeStrictly(const QByteArray& encoding, QByteArra
 }
 
 QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd end) {
-  IconvHandle cd(kUtf16, encoding.constData());
+  IconvHandle cd(kHostUtf16, encoding.constData());
   if (!cd.valid()) return QString(bytes.size(), QChar(kReplacement));
   QByteArray out;
   out.reserve(bytes.size() * 2);
@@ -137,7 +129,7 @@ QString IconvDecode(const QByteArray& encoding, QByteArrayView bytes, InputEnd e
 }
 
 std::optional<QByteArray> IconvEncode(const QByteArray& encoding, QStringView text) {
-  IconvHandle cd(encoding.constData(), kUtf16);
+  IconvHandle cd(encoding.constData(), kHostUtf16);
   if (!cd.valid()) return std::nullopt;
   QByteArray out;
   out.reserve(text.size() * 2);

@@ -10,6 +10,14 @@
 
 namespace platform {
 
+// The Unicode side of every conversion: UTF-16 in the host's byte order,
+// which is QString's own storage.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+inline constexpr const char* kHostUtf16 = "UTF-16LE";
+#else
+inline constexpr const char* kHostUtf16 = "UTF-16BE";
+#endif
+
 // Conversions between Unicode and byte encodings named as glibc iconv names
 // them ("CP932", "EUC-JP", "ISO-2022-JP-3", "WINDOWS-1252" ...), and the one
 // UTF-8 validity rule. The strict ones give no result where a character would

@@ -12,12 +12,6 @@ namespace platform {
 
 namespace {
 
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr const char* kUtf16 = "UTF-16LE";
-#else
-constexpr const char* kUtf16 = "UTF-16BE";
-#endif
-
 // Rows of the JIS X 0208 table (1 to 84) and CP932's additions: row 13 holds
 // NEC's circled numbers and units, kVendorRow stands for the IBM kanji.
 constexpr std::uint8_t kNotInJis = 0;
@@ -29,8 +23,8 @@ constexpr std::uint8_t kVendorRow = 89;
 class JisRows {
  public:
   JisRows() {
-    const IconvHandle eucJp(kUtf16, "EUC-JP");
-    const IconvHandle cp932(kUtf16, "CP932");
+    const IconvHandle eucJp(kHostUtf16, "EUC-JP");
+    const IconvHandle cp932(kHostUtf16, "CP932");
     for (int row = 1; row <= 84; ++row) AddRow(eucJp, &EucJpPair, row, static_cast<std::uint8_t>(row));
     for (int row : {1, 2, 13}) AddRow(cp932, &ShiftJisPair, row, static_cast<std::uint8_t>(row));
     for (int row : {89, 90, 91, 92, 115, 116, 117, 118, 119}) AddRow(cp932, &ShiftJisPair, row, kVendorRow);

@@ -112,6 +112,7 @@ class Form1 {
   void RefreshLists();
   void UpdateCurrentFile();
   void ShowFile();
+  void OpenMediaFile(const QString& hostPath);
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
   void ShowPanes();
@@ -186,6 +187,11 @@ class Form1 {
   // the encoding is detected.
   QByteArray ChosenTextEncoding;
   QString ChosenTextFile;
+  // True while Form_Load runs, before the window is shown.
+  bool Loading = false;
+  // How many times ShowFile has run: a media file whose opening waits for the
+  // window to show is opened only while it is still the file shown last.
+  unsigned FilesShown = 0;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

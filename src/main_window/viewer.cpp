@@ -2,6 +2,7 @@
 // chosen by hand from the text panes' context menu, and the line-cut key of
 // the second text pane.
 #include <QMenu>
+#include <QTimer>
 #include <array>
 
 #include "main_window/form1.h"
@@ -51,6 +52,7 @@ void Try(Step&& step) {
 }  // namespace
 
 void Form1::ShowFile() {
+  ++FilesShown;
   if (settings_.CurrentName.isEmpty()) {
     Text1.SetText(QString());
     settings_.ViewKind = 0;
@@ -72,19 +74,34 @@ void Form1::ShowFile() {
     settings_.ViewKind = 2;
     UpdateEditButtons();
     ShowPanes();
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
-    Try([&] { MMControl1.SetFileName(hostPath); });
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
-    if (MMControl1.CanPlay()) {
-      Try([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
-      Try([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
+    if (!Loading) {
+      OpenMediaFile(hostPath);
+      return;
     }
+    // The file Form_Load shows: "Open" waits for the preroll, and for
+    // GStreamer's start, which the window should not wait with. The file
+    // opens as soon as the window is up, unless another file has been shown
+    // by then.
+    QTimer::singleShot(0, &Form, [this, hostPath, shown = FilesShown] {
+      if (shown == FilesShown) OpenMediaFile(hostPath);
+    });
     return;
   }
   settings_.ViewKind = 0;
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
+}
+
+// The media control plays the file from its start.
+void Form1::OpenMediaFile(const QString& hostPath) {
+  Try([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
+  Try([&] { MMControl1.SetFileName(hostPath); });
+  Try([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
+  if (MMControl1.CanPlay()) {
+    Try([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
+    Try([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
+  }
 }
 
 // Text1 shows the file's text in the encoding chosen for it, else in the one

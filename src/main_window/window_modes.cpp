@@ -35,6 +35,7 @@ int16_t ToInt16(int twips) {
 }  // namespace
 
 void Form1::Form_Load() {
+  Loading = true;
   settings_.LoadSettings();
   settings_.SizeMode = 1;
   ApplyWindowPos();
@@ -56,6 +57,7 @@ void Form1::Form_Load() {
     // The directory cannot be read; RefreshLists finds a place that can.
   }
   RefreshLists();
+  Loading = false;
 }
 
 void Form1::ApplyWindowPos() {

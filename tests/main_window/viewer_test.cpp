@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "platform/media/media_fixtures.h"
 #include "platform/text/text_codec.h"
 #include "support/program_session.h"
 
@@ -131,6 +132,39 @@ TEST_F(Viewer, AMediaFileKeepsTheTextInView) {
   EXPECT_TRUE(f.Text1.Visible());
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("still here"));
   f.MMControl1.SetCommand(QStringLiteral("Close"));
+}
+
+// The program started in a folder whose first file is a sound.
+class SoundFirst : public testing_support::ProgramUnderTest {
+ protected:
+  SoundFirst() {
+    map.box().write("c/start/a.wav", media_fixtures::ToneWav(3));
+    map.box().write("c/start/b.txt", "b");
+    QDir::setCurrent(map.host("c/start"));
+  }
+};
+
+// "Open" waits for the preroll: Form_Load returns, and the window shows,
+// before the sound opens; it opens and plays as soon as the events run.
+TEST_F(SoundFirst, TheSoundStartsOnceTheWindowIsUp) {
+  Form1& w = Start();
+  EXPECT_EQ(settings->CurrentName, QStringLiteral("a.wav"));
+  EXPECT_EQ(settings->ViewKind, 2);
+  EXPECT_EQ(w.MMControl1.Mode(), platform::MediaControl::kModeNotOpen);
+  w.Form.Show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.MMControl1.Mode(), platform::MediaControl::kModePlay);
+  w.MMControl1.SetCommand(QStringLiteral("Close"));
+}
+
+// A file shown before then is the one in view: the sound never opens.
+TEST_F(SoundFirst, AFileShownBeforeTheSoundOpensWins) {
+  Form1& w = Start();
+  w.File1.SetListIndex(1);  // raises Click
+  QCoreApplication::processEvents();
+  EXPECT_EQ(settings->CurrentName, QStringLiteral("b.txt"));
+  EXPECT_EQ(w.Text1.Text(), QStringLiteral("b"));
+  EXPECT_EQ(w.MMControl1.Mode(), platform::MediaControl::kModeNotOpen);
 }
 
 // Ctrl+Y typed in Text2, for a CR LF and an LF text.

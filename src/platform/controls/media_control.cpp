@@ -1,11 +1,10 @@
 #include "platform/controls/media_control.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/controls/control_pictures.h"
 #include "platform/core/error.h"
 #include "platform/media/media_player.h"
 
@@ -14,7 +13,7 @@ namespace platform {
 namespace {
 
 struct TransportButton {
-  QStyle::StandardPixmap icon;
+  TransportGlyph glyph;
   const char* name;  // the button's object name, and the command it sends
 };
 
@@ -24,10 +23,10 @@ struct TransportButton {
 constexpr int kButtonPixels = 26;
 
 constexpr TransportButton kTransportButtons[] = {
-    {QStyle::SP_MediaSkipBackward, "Prev"},
-    {QStyle::SP_MediaPlay, "Play"},
-    {QStyle::SP_MediaPause, "Pause"},
-    {QStyle::SP_MediaStop, "Stop"},
+    {TransportGlyph::kPrev, "Prev"},
+    {TransportGlyph::kPlay, "Play"},
+    {TransportGlyph::kPause, "Pause"},
+    {TransportGlyph::kStop, "Stop"},
 };
 
 }  // namespace
@@ -42,7 +41,7 @@ MediaControl::MediaControl(QWidget* parent)
     const QString command = QString::fromLatin1(b.name);
     button->setObjectName(command);
     button->setToolTip(command);
-    button->setIcon(QIcon(widget()->style()->standardPixmap(b.icon)));  // no icon theme search at start
+    button->setIcon(TransportIcon(b.glyph));
     button->setFixedWidth(kButtonPixels);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(button, &QToolButton::clicked, this, [this, command] { SetCommand(command); });

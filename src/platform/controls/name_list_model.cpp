@@ -1,8 +1,8 @@
 #include "platform/controls/name_list_model.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <utility>
+
+#include "platform/controls/control_pictures.h"
 
 namespace platform {
 namespace {
@@ -31,10 +31,8 @@ void NameListModel::SetNames(QStringList names) {
 
 void NameListModel::SetFolders(QStringList names, int openRows) {
   if (open_.isNull()) {
-    // The style's own pixmaps: its icons would search the desktop's icon
-    // theme first, which costs the start more than the whole directory list.
-    open_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirOpenIcon));
-    closed_ = QIcon(QApplication::style()->standardPixmap(QStyle::SP_DirClosedIcon));
+    open_ = OpenFolderIcon();
+    closed_ = ClosedFolderIcon();
   }
   beginResetModel();
   names_ = std::move(names);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
@@ -20,8 +19,14 @@ const QChar kBackslash(QLatin1Char('\\'));
 bool IsSeparator(QChar c) { return c == kBackslash || c == QLatin1Char('/'); }
 
 QStringList SplitDosNames(const QString& text) {
-  static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-  return text.split(separators, Qt::SkipEmptyParts);
+  QStringList names;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !IsSeparator(text[i])) continue;
+    if (i > start) names.append(text.mid(start, i - start));
+    start = i + 1;
+  }
+  return names;
 }
 
 QString JoinHost(const QString& root, const QStringList& names) {

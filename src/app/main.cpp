@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "main_window/form1.h"
+#include "platform/controls/program_style.h"
 #include "platform/core/drives.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(new platform::ProgramStyle);  // the application takes it over
   QApplication::setFont(platform::UiFont());
 
   platform::DesktopUiServices ui;

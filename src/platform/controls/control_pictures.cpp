@@ -25,4 +25,6 @@ QIcon TransportIcon(TransportGlyph glyph) {
   return {};
 }
 
+QIcon MoreMenusIcon() { return QIcon(QPixmap(more_menus_xpm)); }
+
 }  // namespace platform

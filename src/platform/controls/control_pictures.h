@@ -17,4 +17,7 @@ QIcon ClosedFolderIcon();
 enum class TransportGlyph { kPrev, kPlay, kPause, kStop };
 QIcon TransportIcon(TransportGlyph glyph);
 
+// The menu bar's button for the menus it has no room for.
+QIcon MoreMenusIcon();
+
 }  // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/metafile/wmf_bytes.h"
@@ -87,7 +90,21 @@ class Player {
   // Text.
   void DrawText(QPointF logical, QByteArrayView text, int options, std::optional<QRectF> rect,
                 const std::vector<int>& dx);
-  QFont QtFont(QFontMetricsF* metrics);
+  // The Qt font a logical font draws with at the current scale, its metrics,
+  // and the symbol table its face stands for. Built once per distinct font
+  // and scale: MathType writes one text record a character and creates the
+  // same font again and again.
+  struct TextFont {
+    QFont font;
+    QFontMetricsF metrics;
+    SymbolFont symbol;
+    QHash<QString, double> advances;  // of the pieces drawn so far
+    double Advance(const QString& text);
+  };
+  // Everything TextFont is built from.
+  using TextFontKey = std::tuple<QByteArray, int, int, int, int, int, bool, bool, bool, double, double>;
+  TextFont& CurrentTextFont();
+  QFont QtFont(const Font& font);
   QString FamilyFor(const Font& font);
 
   // Bitmaps.
@@ -109,6 +126,8 @@ class Player {
   QTransform transform_;
   TextDecoder decoder_;
   std::map<QByteArray, QString> families_;
+  std::map<TextFontKey, TextFont> textFonts_;
+  const TextFont* painterFont_ = nullptr;  // the one the painter holds
   qint64 floodBudget_;
 };
 

@@ -70,8 +70,7 @@ QString Player::FamilyFor(const Font& f) {
   return family;
 }
 
-QFont Player::QtFont(QFontMetricsF* metrics) {
-  const Font& f = state_.font;
+QFont Player::QtFont(const Font& f) {
   QFont font(FamilyFor(f));
   const double height = f.height == 0 ? kDefaultFontPixels : std::abs(f.height * ScaleY());
   font.setPixelSize(std::max(1, qRound(height)));
@@ -89,8 +88,27 @@ QFont Player::QtFont(QFontMetricsF* metrics) {
     if (average > 0)
       font.setStretch(std::clamp(qRound(100 * std::abs(f.width * ScaleX()) / average), 1, 4000));
   }
-  *metrics = QFontMetricsF(font);
   return font;
+}
+
+double Player::TextFont::Advance(const QString& text) {
+  auto it = advances.find(text);
+  if (it == advances.end()) it = advances.insert(text, metrics.horizontalAdvance(text));
+  return *it;
+}
+
+Player::TextFont& Player::CurrentTextFont() {
+  const Font& f = state_.font;
+  // The escapement is left out: it turns the painter, not the font.
+  TextFontKey key(f.face, f.charset, f.pitchAndFamily, f.height, f.width, f.weight, f.italic, f.underline,
+                  f.strikeOut, ScaleX(), ScaleY());
+  auto it = textFonts_.find(key);
+  if (it == textFonts_.end()) {
+    const QFont font = QtFont(f);
+    it = textFonts_.emplace(std::move(key), TextFont{font, QFontMetricsF(font), SymbolFontOf(f.face), {}})
+             .first;
+  }
+  return it->second;
 }
 
 void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::optional<QRectF> rect,
@@ -98,27 +116,35 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
   const State& s = state_;
   if (options & kEtoOpaque && rect) painter_.fillRect(*rect, QColor(s.bkColor));
   if (text.isEmpty() || std::abs(s.font.height * ScaleY()) > kMaxTextPixels) return;
-  QFontMetricsF metrics{QFont()};
-  const QFont font = QtFont(&metrics);
-  const std::vector<TextPiece> pieces = decoder_.Decode(text, s.font.charset, SymbolFontOf(s.font.face));
+  TextFont& textFont = CurrentTextFont();
+  const QFontMetricsF& metrics = textFont.metrics;
+  const std::vector<TextPiece> pieces = decoder_.Decode(text, s.font.charset, textFont.symbol);
+
+  const bool updateCp = s.textAlign & kTaUpdateCp;
+  const bool opaqueBox = s.bkMode == kOpaque && !(options & kEtoOpaque);
+  const bool piecewise = !dx.empty() || s.charExtra != 0 || s.breakExtra != 0;
+  // Left-aligned text drawn whole, with no box behind it, never needs its width.
+  const bool needsWidth = piecewise || updateCp || opaqueBox || (s.textAlign & kTaCenter) != 0;
 
   // Advances in device pixels: the spacing array where there is one, else the font's.
   const double sx = std::abs(ScaleX());
   std::vector<double> advance;
   double width = 0;
-  for (const TextPiece& p : pieces) {
-    double a = 0;
-    if (!dx.empty()) {
-      for (int i = p.firstByte; i < p.firstByte + p.byteCount; ++i) a += dx[static_cast<std::size_t>(i)] * sx;
-    } else {
-      a = metrics.horizontalAdvance(p.text) + s.charExtra * sx;
-      if (s.breakCount > 0 && p.text == u" ") a += s.breakExtra * sx / s.breakCount;
+  if (needsWidth) {
+    for (const TextPiece& p : pieces) {
+      double a = 0;
+      if (!dx.empty()) {
+        for (int i = p.firstByte; i < p.firstByte + p.byteCount; ++i)
+          a += dx[static_cast<std::size_t>(i)] * sx;
+      } else {
+        a = textFont.Advance(p.text) + s.charExtra * sx;
+        if (s.breakCount > 0 && p.text == u" ") a += s.breakExtra * sx / s.breakCount;
+      }
+      advance.push_back(a);
+      width += a;
     }
-    advance.push_back(a);
-    width += a;
   }
 
-  const bool updateCp = s.textAlign & kTaUpdateCp;
   const QPointF origin =
       Map(updateCp ? s.position.x() : logical.x(), updateCp ? s.position.y() : logical.y());
   double x = 0;
@@ -132,18 +158,23 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
                                                   : metrics.ascent();
   if (updateCp) state_.position.rx() += (s.textAlign & kTaRight ? -width : width) / (sx > 0 ? sx : 1);
 
+  // Set outside the save, the font stays with the painter for the records
+  // after: setting it again would have Qt look up its face again.
+  if (painterFont_ != &textFont) {
+    painter_.setFont(textFont.font);
+    painterFont_ = &textFont;
+  }
   painter_.save();
   if (options & kEtoClipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);
   painter_.translate(origin);
   painter_.rotate(-s.font.escapement / 10.0);
   // The text's background is this one box over the whole string, spacing
   // included; the painter itself must not fill behind each piece again.
-  if (s.bkMode == kOpaque && !(options & kEtoOpaque))
+  if (opaqueBox)
     painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), QColor(s.bkColor));
   painter_.setBackgroundMode(Qt::TransparentMode);
-  painter_.setFont(font);
   painter_.setPen(QColor(s.textColor));
-  if (dx.empty() && s.charExtra == 0 && s.breakExtra == 0) {
+  if (!piecewise) {
     QString whole;
     for (const TextPiece& p : pieces) whole += p.text;
     painter_.drawText(QPointF(x, baseline), whole);

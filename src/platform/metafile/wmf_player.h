@@ -125,7 +125,6 @@ class Player {
   std::vector<std::optional<Object>> objects_;
   QTransform transform_;
   TextDecoder decoder_;
-  std::map<QByteArray, QString> families_;
   std::map<TextFontKey, TextFont> textFonts_;
   const TextFont* painterFont_ = nullptr;  // the one the painter holds
   qint64 floodBudget_;

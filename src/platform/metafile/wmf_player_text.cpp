@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "platform/metafile/wmf_player.h"
 #include "platform/metafile/wmf_records.h"
@@ -54,9 +56,14 @@ bool Player::ExecuteTextRecord(quint16 function, ByteReader& in) {
 
 // The family to ask Qt for. Where fontconfig has no such face it may offer a
 // symbol font (dingbats for "Impact"); then the face's generic family is used.
+// Qt reads the installed fonts once a process, so each answer holds for every
+// later play.
 QString Player::FamilyFor(const Font& f) {
+  static std::mutex mutex;
+  static std::map<QByteArray, QString> families;
+  const std::lock_guard lock(mutex);
   const QByteArray key = f.face + char(f.charset) + char(f.pitchAndFamily);
-  if (auto it = families_.find(key); it != families_.end()) return it->second;
+  if (auto it = families.find(key); it != families.end()) return it->second;
   QString family = MapFaceName(decoder_.DecodeString(f.face, f.charset), f.charset);
   const QString resolved = QFontInfo(QFont(family)).family();
   if (QFontDatabase::writingSystems(resolved).contains(QFontDatabase::Symbol) &&
@@ -66,7 +73,7 @@ QString Player::FamilyFor(const Font& f) {
              : generic == 1                              ? QStringLiteral("serif")
                                                          : QStringLiteral("sans-serif");
   }
-  families_.emplace(key, family);
+  families.emplace(key, family);
   return family;
 }
 
@@ -167,7 +174,7 @@ void Player::DrawText(QPointF logical, QByteArrayView text, int options, std::op
   painter_.save();
   if (options & kEtoClipped && rect) painter_.setClipRect(*rect, Qt::IntersectClip);
   painter_.translate(origin);
-  painter_.rotate(-s.font.escapement / 10.0);
+  if (s.font.escapement != 0) painter_.rotate(-s.font.escapement / 10.0);
   // The text's background is this one box over the whole string, spacing
   // included; the painter itself must not fill behind each piece again.
   if (opaqueBox)

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <array>
+#include <bitset>
 #include <cerrno>
 
 #include "platform/core/iconv_codec.h"
@@ -73,6 +75,16 @@ class TextDecoder::Converter {
  public:
   explicit Converter(const char* name) : handle_("UTF-16LE", name) {}
 
+  // A single byte, decoded once: most text records are a character or two.
+  const QString& Byte(quint8 byte) {
+    if (!decoded_[byte]) {
+      const char c = static_cast<char>(byte);
+      bytes_[byte] = Convert(QByteArrayView(&c, 1));
+      decoded_[byte] = true;
+    }
+    return bytes_[byte];
+  }
+
   QString Convert(QByteArrayView bytes) {
     if (!handle_.valid()) return QString::fromLatin1(bytes);
     iconv_t cd = handle_.get();
@@ -98,6 +110,8 @@ class TextDecoder::Converter {
 
  private:
   IconvHandle handle_;
+  std::array<QString, 256> bytes_;
+  std::bitset<256> decoded_;
 };
 
 TextDecoder::TextDecoder() = default;
@@ -121,7 +135,9 @@ std::vector<TextPiece> TextDecoder::Decode(QByteArrayView bytes, int charset, Sy
   Converter* converter = ConverterFor(charset);
   for (int i = 0; i < bytes.size();) {
     const int n = IsLeadByte(charset, static_cast<quint8>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-    pieces.push_back({converter->Convert(bytes.sliced(i, n)), i, n});
+    const QString text =
+        n == 1 ? converter->Byte(static_cast<quint8>(bytes[i])) : converter->Convert(bytes.sliced(i, n));
+    pieces.push_back({text, i, n});
     i += n;
   }
   return pieces;

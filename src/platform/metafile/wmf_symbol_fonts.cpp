@@ -170,6 +170,40 @@ constexpr SymbolTable kWebdings = {{
     /* F0 */ 0x1F5E7, 0x1F6EA, 0x1F43F, 0x1F426, 0x1F41F, 0x1F415, 0x1F408, 0x1F66C,
     /* F8 */ 0x1F66E, 0x1F66D, 0x1F66F, 0x1F5FA, 0x1F30D, 0x1F30F, 0x1F30E, 0x1F54A,
 }};
+// MT Extra, MathType's second font. Its accents are glyphs of their own that
+// MathType places over the letter, so they map to the spacing forms; the
+// arrow accents, which Unicode has only as combining marks, and the pieces
+// that have only private-use code points draw nothing.
+constexpr SymbolTable kMtExtra = {{
+    /* 20 */ 0x00020, 0, 0, 0x00060, 0x002C6, 0x002DC, 0x002D9, 0,
+    /* 28 */ 0x02323, 0x02322, 0, 0, 0, 0, 0, 0,
+    /* 30 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* 38 */ 0, 0, 0x0223C, 0x02243, 0x022B2, 0x0226A, 0x022B3, 0x0226B,
+    /* 40 */ 0x0225C, 0x02259, 0x02250, 0x02210, 0x0019B, 0, 0, 0,
+    /* 48 */ 0, 0x02229, 0x02127, 0x02026, 0x022EF, 0x022EE, 0x022F0, 0x022F1,
+    /* 50 */ 0x02225, 0x02235, 0x02221, 0x02222, 0, 0x0222A, 0x025B3, 0x025A1,
+    /* 58 */ 0x025AD, 0x025B1, 0x02197, 0x02199, 0, 0x02198, 0x02196, 0,
+    /* 60 */ 0x02035, 0x021A6, 0x02195, 0x021D5, 0x025CB, 0x02299, 0x0227B, 0,
+    /* 68 */ 0x0210F, 0, 0, 0, 0x02113, 0x02213, 0, 0x02218,
+    /* 70 */ 0x0227A, 0, 0, 0, 0, 0, 0, 0,
+    /* 78 */ 0, 0, 0, 0x0FE38, 0, 0x0FE37, 0, 0,
+    /* 80 */ 0x021C4, 0, 0, 0x021CC, 0, 0, 0x021C0, 0x021BD,
+    /* 88 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* 90 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* 98 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* A0 */ 0, 0x0211D, 0x02124, 0x02102, 0x0211A, 0x02115, 0, 0x0301A,
+    /* A8 */ 0x0301B, 0, 0, 0, 0, 0, 0, 0,
+    /* B0 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* B8 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* C0 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* C8 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* D0 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* D8 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* E0 */ 0, 0, 0, 0, 0, 0, 0, 0,
+    /* E8 */ 0x00160, 0x000DD, 0x000DE, 0x000D0, 0x00161, 0x000FD, 0x000FE, 0x000F0,
+    /* F0 */ 0x0FB01, 0x0FB02, 0x00131, 0x000B9, 0x000B2, 0x000B3, 0x000BD, 0x000BC,
+    /* F8 */ 0x000BE, 0x02044, 0x000A6, 0x002DD, 0x002D8, 0x002C7, 0x002DA, 0x002DB,
+}};
 // clang-format on
 
 const SymbolTable* TableOf(SymbolFont font) {
@@ -184,6 +218,8 @@ const SymbolTable* TableOf(SymbolFont font) {
       return &kWingdings3;
     case SymbolFont::kWebdings:
       return &kWebdings;
+    case SymbolFont::kMtExtra:
+      return &kMtExtra;
     case SymbolFont::kNone:
       break;
   }
@@ -201,7 +237,7 @@ SymbolFont SymbolFontOf(QByteArrayView face) {
   static constexpr Known kKnown[] = {
       {u"Symbol", SymbolFont::kSymbol},          {u"Wingdings", SymbolFont::kWingdings},
       {u"Wingdings 2", SymbolFont::kWingdings2}, {u"Wingdings 3", SymbolFont::kWingdings3},
-      {u"Webdings", SymbolFont::kWebdings},
+      {u"Webdings", SymbolFont::kWebdings},      {u"MT Extra", SymbolFont::kMtExtra},
   };
   for (const Known& k : kKnown)
     if (name.compare(QStringView(k.name), Qt::CaseInsensitive) == 0) return k.font;

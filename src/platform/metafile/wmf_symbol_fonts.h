@@ -8,7 +8,7 @@ namespace platform::wmf {
 // of these names means its own characters whatever character set the font
 // record gives: writers put the default or ANSI set there as often as the
 // symbol set.
-enum class SymbolFont { kNone, kSymbol, kWingdings, kWingdings2, kWingdings3, kWebdings };
+enum class SymbolFont { kNone, kSymbol, kWingdings, kWingdings2, kWingdings3, kWebdings, kMtExtra };
 
 // The symbol font a face name (as the file spells it) stands for, if any.
 SymbolFont SymbolFontOf(QByteArrayView face);

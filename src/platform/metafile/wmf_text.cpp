@@ -149,13 +149,14 @@ QString TextDecoder::DecodeString(QByteArrayView bytes, int charset) {
 
 QString MapFaceName(const QString& face, int charset) {
   const QString f = face.normalized(QString::NormalizationForm_KC).toLower();
-  // Symbol text is decoded to Unicode Greek and mathematics, which a Times-like
+  // Symbol and MT Extra text is decoded to Unicode Greek and mathematics, which a Times-like
   // font has in the same proportions (fontconfig finds its metric twin); the
   // dingbat fonts' symbols are all in Symbola.
   switch (SymbolFontOf(face.toLatin1())) {
     case SymbolFont::kNone:
       break;
     case SymbolFont::kSymbol:
+    case SymbolFont::kMtExtra:
       return QStringLiteral("Times New Roman");
     default:
       return QStringLiteral("Symbola");

@@ -339,9 +339,12 @@ TEST(MetafileRender, SymbolFacesDrawTheirOwnCharacters) {
   const Case cases[] = {
       {"Symbol", 0, '\xB4', U'\u00D7', "Times New Roman"},  // x, whatever the charset says
       {"Symbol", 1, '\xE9', U'\u23A1', "Times New Roman"},  // a matrix bracket's upper corner
-      {"Wingdings", 2, 'J', U'\u263A', "Symbola"},         {"Wingdings", 0, '\xFC', U'\u2714', "Symbola"},
-      {"Wingdings 2", 2, 'P', U'\u2713', "Symbola"},       {"Wingdings 3", 2, 'p', U'\u25B2', "Symbola"},
+      {"Wingdings", 2, 'J', U'\u263A', "Symbola"},
+      {"Wingdings", 0, '\xFC', U'\u2714', "Symbola"},
+      {"Wingdings 2", 2, 'P', U'\u2713', "Symbola"},
+      {"Wingdings 3", 2, 'p', U'\u25B2', "Symbola"},
       {"Webdings", 2, '\xFB', U'\U0001F5FA', "Symbola"},
+      {"MT Extra", 2, '&', U'\u02D9', "Times New Roman"},  // the dot over a time derivative
   };
   for (const Case& c : cases) {
     const QImage drawn = RenderCharacter(c.face, c.charset, c.byte);
@@ -416,6 +419,7 @@ TEST(MetafileText, DecodesByCharsetAndKeepsBytesPerCharacter) {
        0, SymbolFont::kSymbol, QStringLiteral("2×80")},                    // the ANSI charset does not matter
       {"\x81\x82", 128, SymbolFont::kWingdings, QStringLiteral("①②")},     // nor does a double-byte one
       {"\xe9\xf0", 1, SymbolFont::kSymbol, QString::fromUcs4(U"\u23A1")},  // F0 draws nothing
+      {"&Kr", 2, SymbolFont::kMtExtra, QStringLiteral("˙…")},  // nor does a combining arrow accent
   };
   for (const SymbolCase& c : symbolCases) {
     const std::vector<TextPiece> pieces = decoder.Decode(c.bytes, c.charset, c.font);

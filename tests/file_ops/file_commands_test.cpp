@@ -307,6 +307,21 @@ TEST_F(FileCommandsTest, CpOverAnExistingFileReplacesItAndTrashesTheOldOne) {
   EXPECT_EQ(map.box().read("data/Trash/files/b.txt"), "beta");
 }
 
+// As "Sv" does: a file marked read-only is not copied over, as it is not
+// where opening it for writing fails; it stays, out of the Trash.
+TEST_F(FileCommandsTest, CpOntoAReadOnlyFileFailsAndLeavesIt) {
+  map.box().write("c/work/sub/locked.txt", "kept");
+  QFile::setPermissions(map.host("c/work/sub/locked.txt"),
+                        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  Form1& f = Start();
+  ui.fileAnswers = {map.host("c/work/sub/locked.txt")};
+  f.Command2_Click();
+  ExpectFailure(kCopyFailed);
+  EXPECT_EQ(map.box().read("c/work/sub/locked.txt"), "kept");
+  EXPECT_EQ(OnDisk("c/work/sub"), QStringList({"locked.txt"})) << "no temporary file left";
+  EXPECT_FALSE(QFileInfo::exists(map.host("data/Trash/files/locked.txt")));
+}
+
 TEST_F(FileCommandsTest, CpOntoItselfFailsAndLeavesTheFileWhole) {
   map.Link("f:", "c/work");  // another drive letter for the same folder: f:\a.txt
   ASSERT_TRUE(QFile::link(map.host("c/work/a.txt"), map.host("e/link.txt")));

@@ -6,7 +6,11 @@
 //   mapped   the main window's MapNotify on the display;
 //   settled  the last moment the main thread was busy before it stayed idle
 //            for kIdleMs (it has shown what it shows);
-//   memory   the resident size 2 s after start.
+//   memory   the resident size 2 s after start;
+//   private  of that, the pages only the process holds and has written (its
+//            heap, its window's image), which the kernel cannot drop; the
+//            rest are pages of libraries and fonts, shared with every other
+//            process that maps them.
 // Each figure is a benchmark of its own whose time is our median and whose
 // ratio is that over the floor's median, beside its goal where it has one.
 // QUORVIN_STARTUP_ROUNDS sets the number of runs of each (default 7; one
@@ -134,17 +138,19 @@ long long MainThreadNs(pid_t pid) {
   return ns;
 }
 
-long ResidentKb(pid_t pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+// A "Name:   123 kB" line's number from a /proc file of the process.
+long ProcKb(pid_t pid, const char* file, const QByteArray& name) {
+  QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').front().toLong();
   return -1;
 }
 
 struct Sample {
   double mapped = -1, settled = -1;
   long residentKb = -1;
+  long privateKb = -1;
 };
 
 Sample Run(VirtualDisplay& display, const std::string& binary, const QString& dir,
@@ -172,7 +178,10 @@ Sample Run(VirtualDisplay& display, const std::string& binary, const QString& di
     if (static_cast<double>(ns - lastNs) > (now - lastSample) * 1e6 / 5) lastBusy = now;
     lastNs = ns;
     lastSample = now;
-    if (s.residentKb < 0 && now >= kMemoryAtMs) s.residentKb = ResidentKb(pid);
+    if (s.residentKb < 0 && now >= kMemoryAtMs) {
+      s.residentKb = ProcKb(pid, "status", "VmRSS:");
+      s.privateKb = ProcKb(pid, "smaps_rollup", "Private_Dirty:");
+    }
     if (s.settled < 0 && now - lastBusy >= kIdleMs) s.settled = std::max(lastBusy, s.mapped);
     if (s.settled >= 0 && s.residentKb >= 0) break;
   }
@@ -215,6 +224,7 @@ struct Scenario {
   double settledGoal;
   const char* memoryName;
   double memoryGoal;
+  const char* privateName;
 };
 
 std::vector<Scenario> MakeScenarios(const QTemporaryDir& root) {
@@ -235,9 +245,12 @@ std::vector<Scenario> MakeScenarios(const QTemporaryDir& root) {
     close(open(file.constData(), O_CREAT | O_WRONLY, 0644));
   }
   return {
-      {text, "text/window_mapped", "text/shown_and_settled", 0, "text/memory_at_2s", 1.0},
-      {sound, "sound_first/window_mapped", "sound_first/shown_and_settled", 0, "sound_first/memory_at_2s", 0},
-      {many, "files_100k/window_mapped", "files_100k/shown_and_settled", 0.4, "files_100k/memory_at_2s", 0},
+      {text, "text/window_mapped", "text/shown_and_settled", 0, "text/memory_at_2s", 1.0,
+       "text/private_memory_at_2s"},
+      {sound, "sound_first/window_mapped", "sound_first/shown_and_settled", 0, "sound_first/memory_at_2s", 0,
+       "sound_first/private_memory_at_2s"},
+      {many, "files_100k/window_mapped", "files_100k/shown_and_settled", 0.4, "files_100k/memory_at_2s", 0,
+       "files_100k/private_memory_at_2s"},
   };
 }
 
@@ -265,7 +278,7 @@ std::vector<Figure> Measure() {
 
   std::vector<Figure> figures;
   for (const Scenario& scenario : scenarios) {
-    std::vector<double> mapped[2], settled[2], memory[2];
+    std::vector<double> mapped[2], settled[2], memory[2], privateMemory[2];
     for (int r = 0; r < rounds; ++r) {
       for (int k = 0; k < 2; ++k) {
         const int which = (r + k) % 2;  // 0 ours, 1 floor; the order alternates
@@ -273,11 +286,13 @@ std::vector<Figure> Measure() {
         mapped[which].push_back(s.mapped);
         settled[which].push_back(s.settled);
         memory[which].push_back(static_cast<double>(s.residentKb) / 1024);
+        privateMemory[which].push_back(static_cast<double>(s.privateKb) / 1024);
       }
     }
     figures.push_back({scenario.mappedName, Median(mapped[0]), Median(mapped[1]), 1.2});
     figures.push_back({scenario.settledName, Median(settled[0]), Median(settled[1]), scenario.settledGoal});
     figures.push_back({scenario.memoryName, Median(memory[0]), Median(memory[1]), scenario.memoryGoal});
+    figures.push_back({scenario.privateName, Median(privateMemory[0]), Median(privateMemory[1]), 0});
   }
   return figures;
 }

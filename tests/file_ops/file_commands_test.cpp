@@ -32,6 +32,38 @@ TEST_F(FileCommandsTest, DelOfAFileMovesItToTheTrashAtOnce) {
   EXPECT_EQ(settings->CurrentName, "b.txt") << "the lists are read again";
 }
 
+// Names as long as the disk allows, 255 bytes: ASCII and Japanese.
+const QString kLongestNames[] = {QString(251, u'n') + ".txt", QString(83, u'あ') + "nn.txt"};
+
+// The Trash's file that came from a host path, found through its info.
+QByteArray TrashedFrom(const DriveMap& map, const QString& hostPath) {
+  const QString trash = map.host("data/Trash");
+  const QByteArray line =
+      "\nPath=" + QUrl::toPercentEncoding(QFileInfo(hostPath).absoluteFilePath(), "/") + "\n";
+  for (const QFileInfo& info : QDir(trash + "/info").entryInfoList(QDir::Files)) {
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly) || !f.readAll().contains(line)) continue;
+    QFile kept(trash + "/files/" + info.completeBaseName());
+    return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray("(no file beside its info)");
+  }
+  return {};
+}
+
+TEST_F(FileCommandsTest, DelOfAFileWithTheLongestNameStillGoesToTheTrash) {
+  Form1& f = Start();
+  for (const QString& name : kLongestNames) {
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    map.box().write("c/work/" + name, "long");
+    f.RefreshLists();
+    f.File1.SetFileName(name);
+    ASSERT_EQ(settings->CurrentName, name);
+    f.Command3_Click();
+    ExpectQuiet();
+    EXPECT_EQ(OnDisk("c/work"), QStringList({"a.txt", "b.txt", "sub"}));
+    EXPECT_EQ(TrashedFrom(map, map.host("c/work/" + name)), "long") << name.toStdString();
+  }
+}
+
 TEST_F(FileCommandsTest, DelOfAnEmptyDirectoryAsksAndThenShowsTheParent) {
   map.box().mkdir("c/work/sub/inner");
   Form1& f = Start();
@@ -249,6 +281,23 @@ TEST_F(FileCommandsTest, CpAsksForTheTargetAndCopiesTheBytes) {
   EXPECT_EQ(ui.fileDialogs.last().title, "ファイルのコピー");
 }
 
+TEST_F(FileCommandsTest, CpToANameOfTheLongestLengthCopiesAndReplaces) {
+  Form1& f = Start();
+  for (const QString& name : kLongestNames) {
+    const QString target = "c/work/sub/" + name;
+    ui.fileAnswers = {map.host(target)};
+    f.Command2_Click();  // a.txt, the first file
+    ExpectQuiet();
+    EXPECT_EQ(map.box().read(target), "alpha") << name.toStdString();
+    f.File1.SetFileName("b.txt");
+    ui.fileAnswers = {map.host(target)};
+    f.Command2_Click();
+    ExpectQuiet();
+    EXPECT_EQ(map.box().read(target), "beta");
+    EXPECT_EQ(TrashedFrom(map, map.host(target)), "alpha");
+  }
+}
+
 TEST_F(FileCommandsTest, CpOverAnExistingFileReplacesItAndTrashesTheOldOne) {
   Form1& f = Start();
   ui.fileAnswers = {map.host("c/work/b.txt")};
@@ -256,6 +305,21 @@ TEST_F(FileCommandsTest, CpOverAnExistingFileReplacesItAndTrashesTheOldOne) {
   ExpectQuiet();
   EXPECT_EQ(map.box().read("c/work/b.txt"), "alpha");
   EXPECT_EQ(map.box().read("data/Trash/files/b.txt"), "beta");
+}
+
+// As "Sv" does: a file marked read-only is not copied over, as it is not
+// where opening it for writing fails; it stays, out of the Trash.
+TEST_F(FileCommandsTest, CpOntoAReadOnlyFileFailsAndLeavesIt) {
+  map.box().write("c/work/sub/locked.txt", "kept");
+  QFile::setPermissions(map.host("c/work/sub/locked.txt"),
+                        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  Form1& f = Start();
+  ui.fileAnswers = {map.host("c/work/sub/locked.txt")};
+  f.Command2_Click();
+  ExpectFailure(kCopyFailed);
+  EXPECT_EQ(map.box().read("c/work/sub/locked.txt"), "kept");
+  EXPECT_EQ(OnDisk("c/work/sub"), QStringList({"locked.txt"})) << "no temporary file left";
+  EXPECT_FALSE(QFileInfo::exists(map.host("data/Trash/files/locked.txt")));
 }
 
 TEST_F(FileCommandsTest, CpOntoItselfFailsAndLeavesTheFileWhole) {

@@ -148,6 +148,19 @@ TEST_F(SaveText, SavedIntoTheShownFolderTheFirstFileIsSelectedAndShownAndTheText
   EXPECT_EQ(settings->TextLayout, 1);
 }
 
+TEST_F(SaveText, ANameOfTheLongestLengthIsWrittenAndReplaced) {
+  ShowWithBothPanes("b.txt");
+  const QString name = QString(83, u'\u3042') + "nn.txt";  // 255 bytes, as long as a name may be
+  ASSERT_EQ(QFile::encodeName(name).size(), 255);
+  for (const char* text : {"first", "second"}) {
+    form->Text2.SetText(QString::fromLatin1(text));
+    Save(map.host("c/out/" + name));
+    EXPECT_EQ(map.box().read("c/out/" + name), QByteArray(text));
+  }
+  EXPECT_EQ(ui.boxes.size(), 0);
+  EXPECT_EQ(QDir(map.host("data/Trash/files")).entryList(QDir::Files).size(), 1) << "the first text";
+}
+
 TEST_F(SaveText, AFileReplacedGoesToTheTrashAndAFailedWriteSaysSo) {
   ShowWithBothPanes("b.txt");
   form->Text2.SetText(QStringLiteral("new"));

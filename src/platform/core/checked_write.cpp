@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 
 namespace platform {
 namespace {
@@ -60,7 +61,11 @@ bool IsWriteProtected(const QString& hostPath) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
 }
 
-QString TemporaryFilePrefix(const QString& name) { return QStringLiteral(".%1.quorvin-").arg(name); }
+// "XXXXXX" follows the prefix; a long name is cut so that the whole fits.
+QString TemporaryFilePrefix(const QString& name) {
+  const QString shape = QStringLiteral(".%1.quorvin-");
+  return shape.arg(NameFittingWith(name, shape.size() - 2 + 6));
+}
 
 void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
                     const std::function<void(const QString& target)>& beforeReplace) {

@@ -96,6 +96,8 @@ void CopyFileReplacing(const QString& source, const QString& target) {
     if (old->st_dev == from.st_dev && old->st_ino == from.st_ino)
       Fail(EEXIST, QStringLiteral("Cannot copy a file onto itself:"), target);
     if (!S_ISREG(old->st_mode)) Fail(EISDIR, QStringLiteral("Cannot copy to"), target);
+    // A file marked read-only stays, as it would where opening it for writing fails.
+    if (IsWriteProtected(into)) Fail(EACCES, QStringLiteral("Cannot copy onto a read-only file:"), target);
   }
 
   const QByteArray temp = WriteTemporaryCopy(in.get(), from, into);

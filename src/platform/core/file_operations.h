@@ -17,8 +17,9 @@ namespace platform {
 // The copy is written to a temporary file beside the target and renamed into
 // place; an existing target file is moved to the Trash just before that. A
 // target that is the source itself (through another name, a link or another
-// mapping of the same folder) fails with 58 and nothing is touched. A target
-// that is a symbolic link is replaced through to the file it names.
+// mapping of the same folder) fails with 58 and nothing is touched, a target
+// marked read-only (IsWriteProtected) with 70. A target that is a symbolic
+// link is replaced through to the file it names.
 void CopyFileReplacing(const QString& source, const QString& target);
 
 // Renames a file or directory. A target name that exists fails with 58 and

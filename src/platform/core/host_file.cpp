@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/core/error.h"
 
@@ -43,6 +44,15 @@ void OpenHostFileForReading(QFile& file) {
   if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     ThrowAccessError(file.fileName());
   fd.release();
+}
+
+QString NameFittingWith(const QString& name, qsizetype extraBytes) {
+  QString fitting = name;
+  while (!fitting.isEmpty() && QFile::encodeName(fitting).size() + extraBytes > NAME_MAX) {
+    fitting.chop(1);
+    if (!fitting.isEmpty() && fitting.back().isHighSurrogate()) fitting.chop(1);
+  }
+  return fitting;
 }
 
 }  // namespace platform

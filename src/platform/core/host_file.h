@@ -36,4 +36,10 @@ FileDescriptor OpenRegularFileForReading(const QString& hostPath);
 // The same, into a QFile, which then owns the descriptor.
 void OpenHostFileForReading(QFile& file);
 
+// name, shortened at its end a whole character at a time until it and
+// extraBytes more fit in one file name (NAME_MAX bytes): for the names made
+// from a file's name (a temporary file beside it, its entry in the Trash),
+// which must not fail where the file's own name fits.
+QString NameFittingWith(const QString& name, qsizetype extraBytes);
+
 }  // namespace platform

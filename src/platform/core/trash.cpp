@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 
 namespace platform {
 namespace {
@@ -94,11 +95,14 @@ QByteArray TrashInfo(const QString& hostPath, const Trash& trash) {
          "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + "\n";
 }
 
-// Creates the .trashinfo under a name not yet taken; returns the name.
+// Creates the .trashinfo under a name not yet taken; returns the name. A
+// name too long to carry ".trashinfo" is cut: the info keeps the original.
 std::optional<QString> ReserveName(const QString& hostPath, const Trash& trash, const QByteArray& info) {
   const QString base = QFileInfo(hostPath).fileName();
+  const qsizetype infoSuffix = qstrlen(".trashinfo");
   for (int i = 1; i < 10000; ++i) {
-    const QString name = i == 1 ? base : QStringLiteral("%1.%2").arg(base).arg(i);
+    const QString number = i == 1 ? QString() : QStringLiteral(".%1").arg(i);
+    const QString name = NameFittingWith(base, number.size() + infoSuffix) + number;
     if (Lstat(trash.dir + "/files/" + name)) continue;  // a file left without its info
     const int fd = ::open(Encode(trash.dir + "/info/" + name + ".trashinfo").constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

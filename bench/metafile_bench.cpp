@@ -4,10 +4,13 @@
 // PNG encoding). The peers are whole processes, timed as the median of a few
 // runs; what counts for them is the time above their own run on a trivial
 // one-rectangle file, which takes out process start, library set-up and
-// writing a tiny PNG (writing the real picture's PNG stays in).
+// writing a tiny PNG (writing the real picture's PNG stays in). Each run on a
+// file is paired with a trivial run next to it: on a loaded machine a trivial
+// time taken once, under another moment's load, can come out as long as a
+// small file's and make the peer look free.
 // Counters: render_ms, convert_ms and wmf2gd_ms above trivial (-1: failed),
-// the trivial runs themselves, and the ratios peer / ours (0 where the peer
-// fails on the file).
+// the paired trivial runs, and the ratios peer / ours (0 where the peer fails
+// on the file).
 // The goal's ratio: ours over the faster peer that renders the file, below 1.
 #include <benchmark/benchmark.h>
 
@@ -28,46 +31,20 @@ namespace {
 constexpr int kPeerRuns = 3;
 constexpr int kOurRuns = 5;
 
-// Median wall time in milliseconds of running a program to its end; -1 when it
-// fails (both peers give up on some corpus files and write no image).
+// Wall time in milliseconds of running a program to its end; -1 when it fails
+// (both peers give up on some corpus files and write no image).
 double ProcessMs(const QString& program, const QStringList& args) {
-  const int runs = bench::ShortRun() ? 1 : kPeerRuns;
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  QElapsedTimer timer;
+  timer.start();
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  return timer.nsecsElapsed() / 1e6;
 }
 
-QImage Render(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const std::optional<platform::Metafile> m = platform::Metafile::Load(f.readAll());
-  return m ? m->ToImage() : QImage();
-}
-
-// The peers on one file, converting it into `dir` at `size` pixels.
-struct PeerTimes {
-  double convert = -1, wmf2gd = -1;
-};
-
-PeerTimes RunPeers(const QString& path, QSize size, const QTemporaryDir& dir) {
-  const QString out = dir.filePath(QStringLiteral("out.png"));
-  PeerTimes t;
-  t.convert = ProcessMs(QStringLiteral("/usr/bin/convert"),
-                        {QStringLiteral("-density"), QStringLiteral("96"), path, out});
-  t.wmf2gd = ProcessMs(
-      QStringLiteral("/usr/bin/wmf2gd"),
-      {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(size.width()),
-       QStringLiteral("--maxheight=%1").arg(size.height()), QStringLiteral("--maxsize"), QStringLiteral("-o"),
-       out, path});
-  return t;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 // A placeable one-inch metafile at 96 units an inch holding one rectangle.
@@ -88,21 +65,67 @@ QByteArray TrivialMetafile() {
   return b;
 }
 
-const PeerTimes& TrivialPeerTimes() {
-  static const PeerTimes times = [] {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("trivial.wmf"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(TrivialMetafile()) < 0) return PeerTimes{};
-    f.close();
-    return RunPeers(path, QSize(96, 96), dir);
+// The trivial file, written once for the whole run; empty if it cannot be.
+QString TrivialPath() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString p = dir.filePath(QStringLiteral("trivial.wmf"));
+    QFile f(p);
+    return f.open(QIODevice::WriteOnly) && f.write(TrivialMetafile()) >= 0 ? p : QString();
   }();
-  return times;
+  return path;
 }
 
-// A peer's time above its trivial run; -1 where it failed.
-double AboveTrivial(double peer, double trivial) {
-  return peer > 0 && trivial > 0 ? std::max(0.0, peer - trivial) : -1;
+// A peer's median times on a file and on the trivial file; -1 where it fails
+// on either.
+struct PeerTime {
+  double file = -1, trivial = -1;
+  double above() const { return file > 0 && trivial > 0 ? std::max(0.0, file - trivial) : -1; }
+};
+
+// Each run on the file follows one on the trivial file, so that the machine's
+// load at that moment weighs on both alike.
+template <typename ArgsFor>
+PeerTime TimePeer(const QString& program, const QString& path, QSize size, ArgsFor argsFor) {
+  const int runs = bench::ShortRun() ? 1 : kPeerRuns;
+  std::vector<double> file, trivial;
+  for (int i = 0; i < runs; ++i) {
+    trivial.push_back(ProcessMs(program, argsFor(TrivialPath(), QSize(96, 96))));
+    file.push_back(ProcessMs(program, argsFor(path, size)));
+    if (trivial.back() < 0 || file.back() < 0) return {};
+  }
+  return {Median(file), Median(trivial)};
+}
+
+QImage Render(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const std::optional<platform::Metafile> m = platform::Metafile::Load(f.readAll());
+  return m ? m->ToImage() : QImage();
+}
+
+// The peers on one file, converting it into `dir` at `size` pixels.
+struct PeerTimes {
+  PeerTime convert, wmf2gd;
+};
+
+PeerTimes RunPeers(const QString& path, QSize size, const QTemporaryDir& dir) {
+  const QString out = dir.filePath(QStringLiteral("out.png"));
+  PeerTimes t;
+  t.convert = TimePeer(QStringLiteral("/usr/bin/convert"), path, size, [&](const QString& in, QSize) {
+    return QStringList{QStringLiteral("-density"), QStringLiteral("96"), in, out};
+  });
+  t.wmf2gd = TimePeer(QStringLiteral("/usr/bin/wmf2gd"), path, size, [&](const QString& in, QSize s) {
+    return QStringList{QStringLiteral("-t"),
+                       QStringLiteral("png"),
+                       QStringLiteral("--maxwidth=%1").arg(s.width()),
+                       QStringLiteral("--maxheight=%1").arg(s.height()),
+                       QStringLiteral("--maxsize"),
+                       QStringLiteral("-o"),
+                       out,
+                       in};
+  });
+  return t;
 }
 
 void BM_Metafile(benchmark::State& state, const QString& path) {
@@ -117,14 +140,13 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
   const QSize size = platform::Metafile::Load(f.readAll())->sizePixels();
   QTemporaryDir dir;
   const PeerTimes peers = RunPeers(path, size, dir);
-  const PeerTimes& trivial = TrivialPeerTimes();
   state.counters["render_ms"] = ours;
-  const double convert = AboveTrivial(peers.convert, trivial.convert);
-  const double wmf2gd = AboveTrivial(peers.wmf2gd, trivial.wmf2gd);
+  const double convert = peers.convert.above();
+  const double wmf2gd = peers.wmf2gd.above();
   state.counters["convert_ms"] = convert;
   state.counters["wmf2gd_ms"] = wmf2gd;
-  state.counters["convert_trivial_ms"] = trivial.convert;
-  state.counters["wmf2gd_trivial_ms"] = trivial.wmf2gd;
+  state.counters["convert_trivial_ms"] = peers.convert.trivial;
+  state.counters["wmf2gd_trivial_ms"] = peers.wmf2gd.trivial;
   state.counters["convert_ratio"] = convert > 0 ? convert / ours : 0;
   state.counters["wmf2gd_ratio"] = wmf2gd > 0 ? wmf2gd / ours : 0;
   const double fastestPeer = std::min(convert > 0 ? convert : 1e300, wmf2gd > 0 ? wmf2gd : 1e300);

@@ -42,6 +42,7 @@ void Player::Play() {
   ApplyBackground();
   for (const Record& r : doc_.records()) Execute(r);
   painter_.restore();
+  painterFont_ = nullptr;  // the restore gave the painter its caller's font back
 }
 
 void Player::Execute(const Record& r) {

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+#include "platform/media/media_fixtures.h"
 #include "support/program_session.h"
 
 namespace {
@@ -212,25 +212,8 @@ TEST_F(BrowserTest, ShownDirectoryRemovedMovesToTheNearestFolderLeft) {
   ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
 }
 
-// One second of silent 8 kHz mono PCM.
-QByteArray SilentWav() {
-  const quint32 samples = 8000;
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
-      << quint16(8);
-  out.writeRawData("data", 4);
-  out << samples;
-  wav.append(QByteArray(samples, char(0x80)));
-  return wav;
-}
-
 TEST_F(BrowserTest, SelectingAnotherFileClosesTheMediaFirst) {
-  map.box().write("c/doc/sub/a.wav", SilentWav());
+  map.box().write("c/doc/sub/a.wav", media_fixtures::ToneWav(1));
   Form1& f = Start();
   f.Dir1.SetPath("c:\\doc\\sub");
   f.MMControl1.SetFileName(map.host("c/doc/sub/a.wav"));

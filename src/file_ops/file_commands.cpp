@@ -11,20 +11,17 @@
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
-namespace {
-
-constexpr int kHideReadOnly = 4;
-constexpr int kPathMustExist = 2048;
-
-}  // namespace
-
-// The calling sequence of the name input dialog: a fresh form each time.
-void Form1::ShowNameInput(const QString& caption, const QString& proposed) {
+// The calling sequence of the name input dialog: a fresh form each time. The
+// dialog still hands its answer over through the store's InputResult and
+// DialogCancelled; the text typed comes back, nothing when it was cancelled.
+std::optional<QString> Form1::ShowNameInput(const QString& caption, const QString& proposed) {
   settings_.DialogCancelled = 0;
   NameInputDialog Form4(settings_, Form.widget());
   Form4.Form.SetCaption(caption);
   Form4.Text1.SetText(proposed);
   Form4.Form.ShowModal();
+  if (settings_.DialogCancelled != 0) return std::nullopt;
+  return settings_.InputResult;
 }
 
 // Makes the directory's drive the current drive and the directory (its root
@@ -38,44 +35,35 @@ void Form1::GoToDirectory(const QString& dosDir) {
 // the directory, then RefreshLists. The lists may still stand on a directory
 // that is gone; the settings below move them on.
 void Form1::ShowDirectoryAfterChange(const QString& dosDir) {
-  const auto reread = [](const auto& refresh) {
-    try {
-      refresh();
-    } catch (const platform::Error&) {
-    }
-  };
-  reread([&] { Drive1.Refresh(); });
-  reread([&] { Dir1.Refresh(); });
-  reread([&] { File1.Refresh(); });
+  // A list whose folder has gone fails to re-read; the steps after it put the
+  // lists somewhere that can be shown.
+  platform::IgnoreFailure([&] { Drive1.Refresh(); });
+  platform::IgnoreFailure([&] { Dir1.Refresh(); });
+  platform::IgnoreFailure([&] { File1.Refresh(); });
   Drive1.SetDrive(platform::Drives::DriveOf(dosDir));
   Dir1.SetPath(dosDir);
   RefreshLists();
-}
-
-void Form1::FileCommandFailed(const QString& message) {
-  ui_.Beep();
-  ui_.MsgBox(message, platform::kMbIconExclamation, QStringLiteral("エラー"));
 }
 
 void Form1::Command2_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
-    CMDialog1.SetDialogTitle(QStringLiteral("ファイルのコピー"));
-    CMDialog1.SetFilter(QStringLiteral("全てのファイル(*.*)|*.*"));
-    CMDialog1.SetFlags(kHideReadOnly | kPathMustExist);
-    CMDialog1.SetInitDir(settings_.CurrentDir);
-    CMDialog1.SetFileName(settings_.CurrentName);
-    CMDialog1.SetCancelError(true);
-    CMDialog1.SetAction(platform::CommonDialog::kActionSaveAs);
-    const QString chosen = CMDialog1.FileName();
-    if (chosen.isEmpty()) return;
-    const qsizetype cut = chosen.lastIndexOf(u'\\');
+    const std::optional<QString> chosen = CMDialog1.Choose({
+        .action = platform::CommonDialog::kActionSaveAs,
+        .title = QStringLiteral("ファイルのコピー"),
+        .filter = QStringLiteral("全てのファイル(*.*)|*.*"),
+        .flags = platform::kOfnHideReadOnly | platform::kOfnPathMustExist,
+        .initDir = settings_.CurrentDir,
+        .fileName = settings_.CurrentName,
+    });
+    if (!chosen) return;
+    const qsizetype cut = chosen->lastIndexOf(u'\\');
     platform::CopyFileReplacing(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                                file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)));
+                                file_ops::TypedChildPath(drives_, chosen->left(cut), chosen->mid(cut + 1)));
     RefreshLists();
-  } catch (const platform::Error& e) {
-    if (e.number() != platform::kErrCancel) FileCommandFailed(QStringLiteral("コピーできませんでした"));
+  } catch (const platform::Error&) {
+    ui_.ErrorBox(QStringLiteral("コピーできませんでした"));
   }
 }
 
@@ -83,14 +71,12 @@ void Form1::Command4_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
-    ShowNameInput(QStringLiteral("ﾘﾈｰﾑ"), settings_.CurrentName);
-    if (settings_.DialogCancelled != 0) return;
-    const QString name = settings_.InputResult;
-    if (name.isEmpty() || name == settings_.CurrentName) return;
+    const std::optional<QString> name = ShowNameInput(QStringLiteral("ﾘﾈｰﾑ"), settings_.CurrentName);
+    if (!name || name->isEmpty() || *name == settings_.CurrentName) return;
     platform::RenameNoReplace(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                              file_ops::TypedChildPath(drives_, settings_.CurrentDir, name));
+                              file_ops::TypedChildPath(drives_, settings_.CurrentDir, *name));
     RefreshLists();
   } catch (const platform::Error&) {
-    FileCommandFailed(QStringLiteral("リネームできませんでした"));
+    ui_.ErrorBox(QStringLiteral("リネームできませんでした"));
   }
 }

@@ -13,8 +13,6 @@ void Form1::Dmfile_idm_Click() {
     file_ops::ReplaceFile(drives_.HostPath(settings_.CurrentDir + QStringLiteral("\\$temp.txt")), " ");
     RefreshLists();
   } catch (const platform::Error&) {
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("ファイルを作成できません"), platform::kMbIconExclamation,
-               QStringLiteral("エラー"));
+    ui_.ErrorBox(QStringLiteral("ファイルを作成できません"));
   }
 }

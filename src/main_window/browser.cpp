@@ -2,7 +2,6 @@
 // other, the filter switch, and the current-file variables.
 
 #include <algorithm>
-#include <functional>
 
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
@@ -12,15 +11,6 @@
 namespace {
 
 const QChar kBackslash(QLatin1Char('\\'));
-
-// Re-reading a list whose directory has gone fails; the steps after it put
-// the lists somewhere that can be shown.
-void Reread(const std::function<void()>& refresh) {
-  try {
-    refresh();
-  } catch (const platform::Error&) {
-  }
-}
 
 }  // namespace
 
@@ -62,7 +52,8 @@ void Form1::File1_Click() {
 void Form1::Nonfil_idm_Click() {
   const bool allFiles = !Nonfil_idm.Checked();
   Nonfil_idm.SetChecked(allFiles);
-  Reread([&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
+  platform::IgnoreFailure(
+      [&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
   RefreshLists();
 }
 
@@ -91,12 +82,14 @@ bool Form1::ShowDrivesDirectory() {
   return false;
 }
 
+// Re-reading a list whose directory has gone fails; the steps after it put
+// the lists somewhere that can be shown.
 void Form1::RefreshLists() {
-  Reread([&] { Drive1.Refresh(); });
-  Reread([&] { Dir1.Refresh(); });
-  Reread([&] { File1.Refresh(); });
+  platform::IgnoreFailure([&] { Drive1.Refresh(); });
+  platform::IgnoreFailure([&] { Dir1.Refresh(); });
+  platform::IgnoreFailure([&] { File1.Refresh(); });
   if (!ShowDrivesDirectory()) FallBackToStartDrive();
-  Reread([&] { File1.SetPath(Dir1.Path()); });
+  platform::IgnoreFailure([&] { File1.SetPath(Dir1.Path()); });
   File1.SetFileName(QString());
   if (File1.ListCount() > 0) File1.SetListIndex(0);
   UpdateCurrentFile();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
@@ -213,10 +214,9 @@ class Form1 {
   void FallBackToStartDrive();
 
   // Shared steps of the file commands (file_ops/file_commands.cpp).
-  void ShowNameInput(const QString& caption, const QString& proposed);
+  std::optional<QString> ShowNameInput(const QString& caption, const QString& proposed);
   void GoToDirectory(const QString& dosDir);
   void ShowDirectoryAfterChange(const QString& dosDir);
-  void FileCommandFailed(const QString& message);
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded

@@ -40,15 +40,6 @@ bool IsOneOf(const QString& ext, const std::array<const char*, N>& list) {
   return false;
 }
 
-// Runs one step of ShowFile; a step that fails is skipped without a word.
-template <typename Step>
-void Try(Step&& step) {
-  try {
-    step();
-  } catch (const platform::Error&) {
-  }
-}
-
 }  // namespace
 
 void Form1::ShowFile() {
@@ -62,11 +53,11 @@ void Form1::ShowFile() {
     return;
   }
   QString hostPath;  // stays empty on a drive that is gone: every step then fails
-  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
   if (IsOneOf(settings_.CurrentExt, kPictureExtensions)) {
     settings_.ViewKind = 1;
     UpdateEditButtons();
-    Try([&] { Picture1.LoadPicture(hostPath); });
+    platform::IgnoreFailure([&] { Picture1.LoadPicture(hostPath); });
     ShowPanes();
     return;
   }
@@ -95,12 +86,12 @@ void Form1::ShowFile() {
 
 // The media control plays the file from its start.
 void Form1::OpenMediaFile(const QString& hostPath) {
-  Try([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
-  Try([&] { MMControl1.SetFileName(hostPath); });
-  Try([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
+  platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
+  platform::IgnoreFailure([&] { MMControl1.SetFileName(hostPath); });
+  platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
   if (MMControl1.CanPlay()) {
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
+    platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
+    platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
   }
 }
 
@@ -109,7 +100,7 @@ void Form1::OpenMediaFile(const QString& hostPath) {
 void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
   QString text;
-  Try([&] {
+  platform::IgnoreFailure([&] {
     const QByteArray bytes = platform::ReadTextFileHead(hostPath);
     const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
                                               ? platform::DecodeText(bytes)
@@ -127,7 +118,7 @@ void Form1::ChooseTextEncoding(const QByteArray& encoding) {
   ChosenTextEncoding = encoding;
   ChosenTextFile = settings_.CurrentFile;
   QString hostPath;
-  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
   ShowText(hostPath);
 }
 

@@ -36,6 +36,10 @@ class SettingsStore {
   // tells the user.
   [[nodiscard]] bool SaveSettings();
 
+  // The profile files the settings are kept in, beside the system profile
+  // WIN.INI the program launch reads.
+  const platform::ProfileFiles& Profiles() const { return profile_; }
+
   // Persistent settings, in the order of the file.
   WindowRect RectL, RectM, RectS;
   int16_t AutoImageSize = 0;

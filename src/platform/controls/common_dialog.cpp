@@ -50,4 +50,21 @@ void CommonDialog::SetAction(int action) {
   fileName_ = dos;
 }
 
+std::optional<QString> CommonDialog::Choose(const Use& use) {
+  if (use.title) SetDialogTitle(*use.title);
+  SetFilter(use.filter);
+  SetFlags(use.flags);
+  if (use.initDir) SetInitDir(*use.initDir);
+  SetFileName(use.fileName);
+  SetCancelError(true);
+  try {
+    SetAction(use.action);
+  } catch (const Error& e) {
+    if (e.number() == kErrCancel) return std::nullopt;
+    throw;
+  }
+  if (fileName_.isEmpty()) return std::nullopt;
+  return fileName_;
+}
+
 }  // namespace platform

@@ -45,7 +45,7 @@ void Form1::Dir1_Change() {
 void Form1::File1_Click() {
   MMControl1.SetCommand(QStringLiteral("Close"));
   UpdateCurrentFile();
-  SizeSettled = 0;
+  SizeSettled = false;
   ShowFile();
 }
 

@@ -166,16 +166,16 @@ class Form1 {
   platform::MenuItem Sep4{&Ather_idm};
   platform::MenuItem About_idm{&Ather_idm};
 
-  // 0 until the window has been fitted to a picture or put back on its size
-  // mode's rectangle for the file selected last.
-  int16_t SizeSettled = 0;
+  // False until the window has been fitted to a picture or put back on its
+  // size mode's rectangle for the file selected last.
+  bool SizeSettled = false;
   // The drive list's drive at start-up: where a drive that cannot be shown
   // falls back to. Never changed afterwards.
   QString StartDrive;
-  // The text pane that received the input focus last: 0 Text1, 1 Text2. The
-  // tool buttons take the focus but leave it, so "Cp" copies from the pane
-  // the user worked in.
-  int16_t ActiveTextPane = 0;
+  // The text pane that received the input focus last. The tool buttons take
+  // the focus but leave it, so "Cp" copies from the pane the user worked in.
+  enum TextPaneValue : int16_t { kPaneText1 = 0, kPaneText2 = 1 };
+  int16_t ActiveTextPane = kPaneText1;
 
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
@@ -195,6 +195,9 @@ class Form1 {
   unsigned FilesShown = 0;
 
  private:
+  // The left edge of the viewing area's panes, in twips, at run time.
+  static constexpr int kPaneLeft = 2150;
+
   // The form definition, one group of controls each (form1_layout.cpp).
   void DefineWindow();
   void DefineMenus();

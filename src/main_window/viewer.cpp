@@ -46,8 +46,8 @@ void Form1::ShowFile() {
   ++FilesShown;
   if (settings_.CurrentName.isEmpty()) {
     Text1.SetText(QString());
-    settings_.ViewKind = 0;
-    settings_.TextLayout = 0;
+    settings_.ViewKind = SettingsStore::kViewText;
+    settings_.TextLayout = SettingsStore::kLayoutFirst;
     UpdateEditButtons();
     ShowPanes();
     return;
@@ -55,14 +55,14 @@ void Form1::ShowFile() {
   QString hostPath;  // stays empty on a drive that is gone: every step then fails
   platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
   if (IsOneOf(settings_.CurrentExt, kPictureExtensions)) {
-    settings_.ViewKind = 1;
+    settings_.ViewKind = SettingsStore::kViewPicture;
     UpdateEditButtons();
     platform::IgnoreFailure([&] { Picture1.LoadPicture(hostPath); });
     ShowPanes();
     return;
   }
   if (IsOneOf(settings_.CurrentExt, kMediaExtensions)) {
-    settings_.ViewKind = 2;
+    settings_.ViewKind = SettingsStore::kViewMedia;
     UpdateEditButtons();
     ShowPanes();
     if (!Loading) {
@@ -78,7 +78,7 @@ void Form1::ShowFile() {
     });
     return;
   }
-  settings_.ViewKind = 0;
+  settings_.ViewKind = SettingsStore::kViewText;
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
@@ -114,7 +114,7 @@ void Form1::ShowText(const QString& hostPath) {
 
 // Shows the text file in view again, in the encoding chosen.
 void Form1::ChooseTextEncoding(const QByteArray& encoding) {
-  if (settings_.ViewKind != 0 || settings_.CurrentName.isEmpty()) return;
+  if (settings_.ViewKind != SettingsStore::kViewText || settings_.CurrentName.isEmpty()) return;
   ChosenTextEncoding = encoding;
   ChosenTextFile = settings_.CurrentFile;
   QString hostPath;
@@ -127,7 +127,7 @@ void Form1::ChooseTextEncoding(const QByteArray& encoding) {
 void Form1::TextPane_ContextMenu(QMenu* menu) {
   menu->addSeparator();
   QMenu* encodings = menu->addMenu(QStringLiteral("文字コード"));
-  encodings->setEnabled(settings_.ViewKind == 0 && !settings_.CurrentName.isEmpty());
+  encodings->setEnabled(settings_.ViewKind == SettingsStore::kViewText && !settings_.CurrentName.isEmpty());
   const auto addChoice = [&](const QString& label, const QByteArray& encoding, bool marked) {
     QAction* action = encodings->addAction(label);
     action->setCheckable(true);

@@ -154,7 +154,7 @@ void Player::DrawImage(const QImage& image, QRect source, bool bottomUp, QRect d
     b = Map(dest.x() + (clipped.right() + 1 - source.left()) * fx, dest.y() + (top + clipped.height()) * fy);
   }
   painter_.save();
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == 4);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == kHalftone);
   painter_.setCompositionMode(SourceRopMode(rop));
   // A negative extent mirrors the bitmap. The pixels are mirrored here, not
   // through a negative scale: Qt 6.4's scaled blits write outside the device

@@ -106,9 +106,13 @@ void Form1::UpdateCurrentFile() {
     settings_.CurrentExt.clear();
     return;
   }
-  // Names keep their case on disk; the extension is held in lower case, so
-  // that every test of it ("bmp", "exe") is blind to case.
-  const QString last4 = settings_.CurrentFile.right(4);
+  settings_.CurrentExt = ExtensionOf(settings_.CurrentFile);
+}
+
+// Names keep their case on disk; the extension is held in lower case, so
+// that every test of it ("bmp", "exe") is blind to case.
+QString Form1::ExtensionOf(const QString& file) {
+  const QString last4 = file.right(4);
   const qsizetype dot = last4.indexOf(QLatin1Char('.'));
-  settings_.CurrentExt = (dot < 0 ? last4 : last4.mid(dot + 1)).toLower();
+  return (dot < 0 ? last4 : last4.mid(dot + 1)).toLower();
 }

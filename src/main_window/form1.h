@@ -112,6 +112,9 @@ class Form1 {
   void SaveWindowPos();
   void RefreshLists();
   void UpdateCurrentFile();
+  // CurrentExt of a file: what follows the first dot of the path's last four
+  // characters (all four without a dot), in lower case.
+  static QString ExtensionOf(const QString& file);
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
   void ShowText(const QString& hostPath);

@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
 
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_program.h"
+#include "support/x_program.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 using testing_support::Program;
 using testing_support::ProgramFiles;
@@ -38,10 +39,8 @@ Targets MeasureTargets() {
           centre(run.form.Command4), centre(run.form.Command6)};
 }
 
-bool AwaitFile(const QString& path, bool present) {
-  QDeadlineTimer deadline(5000);
-  while (QFileInfo::exists(path) != present && !deadline.hasExpired()) QTest::qWait(20);
-  return QFileInfo::exists(path) == present;
+testing::AssertionResult AwaitFile(const QString& path, bool present) {
+  return WaitUntil([&] { return QFileInfo::exists(path) == present; });
 }
 
 class FileCommandsEndToEnd : public testing::Test {
@@ -89,9 +88,7 @@ TEST_F(FileCommandsEndToEnd, RnThroughTheDialogThenDelToTheTrash) {
   ASSERT_FALSE(md.isEmpty());
   program.type(QStringLiteral("made"));
   program.closeByFrame(md);
-  QDeadlineTimer deadline(5000);
-  while (program.windows().contains(md) && !deadline.hasExpired()) QTest::qWait(20);
-  EXPECT_FALSE(program.windows().contains(md)) << "the dialog is closed";
+  EXPECT_TRUE(WaitUntil([&] { return !program.windows().contains(md); })) << "the dialog is closed";
   EXPECT_FALSE(QFileInfo::exists(files_.box.path("made"))) << "and counted as Cancel";
 
   program.closeByFrame();

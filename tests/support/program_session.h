@@ -64,7 +64,7 @@ struct ProgramSession {
     const QFileInfo info(hostPath);
     settings.CurrentFile = drives.DosPath(info.absoluteFilePath());
     settings.CurrentName = info.fileName();
-    settings.CurrentExt = info.suffix().toLower();
+    settings.CurrentExt = Form1::ExtensionOf(settings.CurrentFile);
     form.SizeSettled = 0;  // as every file selection does
     form.ShowFile();
   }

@@ -82,7 +82,7 @@ class ProgramUnderTest : public ::testing::Test {
     form = &session_->form;
     return *form;
   }
-  platform::Drives& drives() { return *drives_; }  // after Start()
+  platform::Drives& MappedDrives() { return *drives_; }  // after Start()
 
   DriveMap map;
   RecordingUi ui;

@@ -40,7 +40,7 @@ class Program {
     process_.start(QStringLiteral(QUORVIN_BINARY), {});
     static_cast<void>(QTest::qWaitFor(
         [&] {
-          window_ = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+          window_ = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--name"), QStringLiteral("^Quorvin!!$")})
                         .section(QLatin1Char('\n'), 0, 0);
           return !window_.isEmpty() || process_.state() == QProcess::NotRunning;
@@ -57,7 +57,7 @@ class Program {
 
   Geometry geometry() const {
     Geometry g;
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window_});
+    const QString shell = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window_});
     for (const QString& line : shell.split(QLatin1Char('\n'))) {
       const int value = line.section(QLatin1Char('='), 1).toInt();
       if (line.startsWith(QLatin1String("X="))) g.x = value;
@@ -76,12 +76,12 @@ class Program {
 
   void click(QPoint at) const { clickIn(window_, at); }
   void move(int x, int y) const {
-    xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
+    Xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
   }
   int visibleWindows() const { return windows().size(); }
   // The program's visible windows, by X window id.
   QStringList windows() const {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(process_.processId()), QStringLiteral("--name"), QString()})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
@@ -92,21 +92,21 @@ class Program {
     static_cast<void>(QTest::qWaitFor(
         [&] {
           for (const QString& w : windows())
-            if (xdotool({QStringLiteral("getwindowname"), w}) == caption) found = w;
+            if (Xdotool({QStringLiteral("getwindowname"), w}) == caption) found = w;
           return !found.isEmpty();
         },
         5000));
     return found;
   }
-  void keys(const QStringList& names) const { xdotool(QStringList{QStringLiteral("key")} + names); }
-  void type(const QString& text) const { xdotool({QStringLiteral("type"), text}); }
+  void keys(const QStringList& names) const { Xdotool(QStringList{QStringLiteral("key")} + names); }
+  void type(const QString& text) const { Xdotool({QStringLiteral("type"), text}); }
 
   void clickIn(const QString& window, QPoint at) const {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
   QImage screenshotOf(const QString& window, const QString& file) const {
-    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
+    Tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
     return QImage(file);
   }
   void closeByFrame() const { CloseByFrame(display_, window_.toULong()); }
@@ -115,7 +115,7 @@ class Program {
   // What the display's clipboard gives another program for a target
   // (a MIME type, or TARGETS for the list of them); empty when nothing.
   QByteArray clipboard(const QString& target) const {
-    return output(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+    return Output(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                             QStringLiteral("-t"), target, QStringLiteral("-o")});
   }
 
@@ -128,11 +128,11 @@ class Program {
   }
 
  private:
-  QString xdotool(const QStringList& args) const { return tool(QStringLiteral("xdotool"), args); }
-  QString tool(const QString& program, const QStringList& args) const {
-    return QString::fromLocal8Bit(output(program, args)).trimmed();
+  QString Xdotool(const QStringList& args) const { return Tool(QStringLiteral("xdotool"), args); }
+  QString Tool(const QString& program, const QStringList& args) const {
+    return QString::fromLocal8Bit(Output(program, args)).trimmed();
   }
-  QByteArray output(const QString& program, const QStringList& args) const {
+  QByteArray Output(const QString& program, const QStringList& args) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);

@@ -70,12 +70,6 @@ std::string FoldedKey(const QString& name, QByteArrayView ascii) {
   return key;
 }
 
-Keyed KeyOf(QString name) {
-  const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-  std::string key = ascii ? FoldedKey(name, QByteArrayView(name.toLatin1())) : FoldedKey(name, {});
-  return {std::move(key), std::move(name)};
-}
-
 QStringList SortedNames(std::vector<Keyed>& keyed) {
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     const int c = a.key.compare(b.key);
@@ -134,13 +128,6 @@ HostListing ReadHostListing(const QString& hostDir) {
     (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
   });
   return {SortedNames(directories), SortedNames(files)};
-}
-
-void SortCaseBlind(QStringList& names) {
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<size_t>(names.size()));
-  for (QString& name : names) keyed.push_back(KeyOf(std::move(name)));
-  names = SortedNames(keyed);
 }
 
 }  // namespace platform

@@ -31,8 +31,4 @@ struct HostListing {
 };
 HostListing ReadHostListing(const QString& hostDir);
 
-// Sorts names without regard to case; names that differ only in case keep a
-// fixed order among themselves.
-void SortCaseBlind(QStringList& names);
-
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/iconv_codec.h"
+#include "platform/text/japanese_frequency.h"
 
 namespace platform {
 
@@ -16,6 +17,14 @@ namespace {
 // NEC's circled numbers and units, kVendorRow stands for the IBM kanji.
 constexpr std::uint8_t kNotInJis = 0;
 constexpr std::uint8_t kVendorRow = 89;
+
+// What a pair of characters that forms a word adds, and what one that forms
+// none takes away.
+constexpr int kWordPairBonus = 2;
+constexpr int kRarePairPenalty = 2;
+constexpr int kKanjiPairPenalty = 3;
+// The kanji of this rank and above are the most common.
+constexpr int kMostCommonKanji = 1000;
 
 // The JIS row of each BMP character, read off glibc's EUC-JP table and
 // CP932's: the two map a few symbols of rows 1 and 2 to different code
@@ -84,6 +93,8 @@ const JisRows& Rows() {
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 bool IsKatakana(char16_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC; }
 bool IsHalfWidthKatakana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+// The half-width kana and sound marks, without the punctuation before them.
+bool IsHalfWidthKana(char16_t c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
 // Half-width katakana that cannot begin a word: small kana, the long-vowel
 // mark, the sound marks, ﾝ, and the closing punctuation.
@@ -107,12 +118,19 @@ bool IsFullWidthJapanese(char16_t c, std::uint8_t row) {
   return IsHiragana(c) || IsKatakana(c) || (row != kNotInJis && c >= 0x3000);
 }
 
+// A kanji by how common it is: the most common ones count most, the rest of
+// level 1 nothing, the rest of level 2 against the reading.
+int KanjiScore(char16_t c, std::uint8_t row) {
+  const int rank = japanese_frequency::KanjiRank(c);
+  if (rank >= 0) return rank < kMostCommonKanji ? 3 : 2;
+  return row <= 47 ? 0 : -1;
+}
+
 int CharacterScore(char16_t c, std::uint8_t row) {
   if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 0 : -3;
   if (IsHiragana(c)) return 3;
   if (IsKatakana(c)) return 2;
-  if (row >= 16 && row <= 47) return 2;   // level 1 kanji
-  if (row >= 48 && row <= 84) return -1;  // level 2 kanji
+  if (row >= 16 && row <= 84) return KanjiScore(c, row);
   switch (row) {
     case 1:  // punctuation and common symbols
     case 3:  // full-width digits and letters
@@ -147,6 +165,10 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
   }
   // ､ or ･ every other character: EUC-JP kana (A4 xx, A5 xx) read as CP932.
   if (IsHalfWidthComma(c) && i >= 2 && IsHalfWidthComma(text[i - 2].unicode())) score -= 3;
+  // Two kana that rarely follow one another in words.
+  if (score > 0 && IsHalfWidthKana(before) && IsHalfWidthKana(c) &&
+      !japanese_frequency::IsKatakanaPair(before, c))
+    score -= kRarePairPenalty;
   const bool last = i + 1 == text.size() || !IsHalfWidthKatakana(text[i + 1].unicode());
   if (last && c == 0xFF6F && IsHalfWidthKatakana(before)) score -= 3;  // a word ending in ｯ
   const bool alone = !IsHalfWidthKatakana(before) && last;
@@ -165,6 +187,14 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
 // read as CP932 is kanji of one row).
 bool KanjiRun(std::uint8_t row, std::uint8_t rowBefore) { return row == rowBefore && row >= 16 && row <= 84; }
 
+bool IsJisKanji(std::uint8_t row) { return row >= 16 && row <= 84; }
+
+// What two kanji side by side add: a word of the dictionary speaks for the
+// reading, two kanji that form none against it.
+int KanjiPairScore(char16_t before, char16_t c) {
+  return japanese_frequency::IsKanjiPair(before, c) ? kWordPairBonus : -kKanjiPairPenalty;
+}
+
 }  // namespace
 
 int JapaneseScore(QStringView text) {
@@ -174,10 +204,12 @@ int JapaneseScore(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     const std::uint8_t row = rows[c];
-    if (IsHalfWidthKatakana(c))
+    if (IsHalfWidthKatakana(c)) {
       score += HalfWidthKatakanaScore(text, i);
-    else
+    } else {
       score += KanjiRun(row, rowBefore) ? std::min(CharacterScore(c, row), 0) : CharacterScore(c, row);
+      if (IsJisKanji(row) && IsJisKanji(rowBefore)) score += KanjiPairScore(text[i - 1].unicode(), c);
+    }
     rowBefore = row;
   }
   return score;

@@ -23,7 +23,8 @@ constexpr qint64 kTwipsFrameArea = 1024 * 1024;
 
 // Rough area the drawing records of a file without a window reach: their
 // points, and for text the box from its start point along the selected
-// font's escapement, the tallest font's height high. The area holds 0,0 and
+// font's escapement, the tallest font's height high, with the character
+// spacing set. The area holds 0,0 and
 // grows from there to every side.
 class BoundsScan {
  public:
@@ -60,6 +61,9 @@ class BoundsScan {
           escapement_ = **slot;
         break;
       }
+      case kSetTextCharExtra:
+        charExtra_ = in.i16();
+        break;
       case kMoveTo:
       case kLineTo: {
         const int y = in.i16();
@@ -126,7 +130,7 @@ class BoundsScan {
   // counter-clockwise as shown, with y running down).
   void AddText(int x, int y, int length) {
     const int h = fontHeight_ ? fontHeight_ : 16;
-    const double w = length * h * 3.0 / 5.0;
+    const double w = std::max(0.0, length * (h * 3.0 / 5.0 + charExtra_));
     const double angle = escapement_ * std::numbers::pi / 1800.0;
     const double ux = std::cos(angle), uy = -std::sin(angle);  // along the text
     const double dx = -uy, dy = ux;                            // down the glyphs
@@ -136,7 +140,7 @@ class BoundsScan {
     AddPoint(x + w * ux + h * dx, y + w * uy + h * dy);
   }
   static constexpr std::size_t kMaxScannedObjects = 65535;
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, fontHeight_ = 0, escapement_ = 0;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, fontHeight_ = 0, escapement_ = 0, charExtra_ = 0;
   bool any_ = false;
   std::vector<std::optional<std::optional<int>>> objects_;  // none: a free slot
 };

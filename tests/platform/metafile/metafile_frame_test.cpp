@@ -54,6 +54,15 @@ TEST(MetafileFrame, TextWithoutAWindowReachesAlongItsEscapement) {
   }
 }
 
+TEST(MetafileFrame, CharacterSpacingWidensTheText) {
+  WmfBuilder b;
+  Font(b, 20, 0).Record(kSelectObject, {0}).Record(kSetTextCharExtra, {10});
+  Text(b, 10, 0, 0);
+  const auto doc = Document::Parse(b.bytes(), nullptr);
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_EQ(doc->frameExtent(), QPoint(220, 20));
+}
+
 TEST(MetafileFrame, ADeletedFontsSlotGoesToTheNextObject) {
   // The rotated font is deleted and a pen takes its slot: selecting that
   // slot selects no font, and the text stays as the last font selected.

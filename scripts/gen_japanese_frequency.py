@@ -115,10 +115,12 @@ def main():
     out.write("const char16_t kCommonKanji[] =\n")
     out.write("\n".join('    u"%s"' % "".join(ranked[i : i + 40]) for i in range(0, len(ranked), 40)))
     out.write(";\n\n")
-    out.write("// %d bits, base64.\nconst char kKanjiPairBits[] =\n" % PAIR_BITS)
+    # In pieces: one string literal may hold no more than 64 KB.
+    out.write("// %d bits, base64, in pieces; a null ends them.\nconst char* const kKanjiPairBits[] = {\n" % PAIR_BITS)
     encoded = base64.b64encode(bytes(bits)).decode()
-    out.write("\n".join('    "%s"' % encoded[i : i + 100] for i in range(0, len(encoded), 100)))
-    out.write(";\n\n")
+    for i in range(0, len(encoded), 100):
+        out.write('    "%s",\n' % encoded[i : i + 100])
+    out.write("    nullptr,\n};\n\n")
     out.write("// Row: the first kana less U+FF60; bit: the second less U+FF60.\n")
     out.write("const std::uint64_t kKatakanaPairs[64] = {\n")
     for i in range(0, 64, 4):

@@ -28,7 +28,9 @@ struct Tables {
     std::int16_t rank = 0;
     for (const char16_t* c = kCommonKanji; *c != 0; ++c)
       if (*c >= kFirstKanji && *c <= kLastKanji) ranks[*c - kFirstKanji] = rank++;
-    pairBits = QByteArray::fromBase64(QByteArray(kKanjiPairBits));
+    QByteArray encoded;
+    for (const char* const* piece = kKanjiPairBits; *piece != nullptr; ++piece) encoded += *piece;
+    pairBits = QByteArray::fromBase64(encoded);
   }
   std::array<std::int16_t, kLastKanji - kFirstKanji + 1> ranks;
   QByteArray pairBits;

@@ -20,7 +20,7 @@ bool IsKatakanaPair(char16_t first, char16_t second);
 
 // The generated data.
 extern const char16_t kCommonKanji[];
-extern const char kKanjiPairBits[];
+extern const char* const kKanjiPairBits[];  // base64 pieces, the last null
 extern const std::uint64_t kKatakanaPairs[64];
 
 }  // namespace platform::japanese_frequency

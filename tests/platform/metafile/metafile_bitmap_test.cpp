@@ -95,7 +95,7 @@ TEST(MetafileBitmap, BlitSourceRectanglesCountFromTheTopOfTheImageAsShown) {
       // On grey: on white the two halves swapped give the same picture.
       WmfBuilder b = Canvas();
       b.Record(kCreateBrushIndirect, {0, 0x8080, 0x80, 0}).Record(kSelectObject, {0});
-      b.Record(kPatBlt, {0x0021, 0x00F0, 8, 8, 0, 0});  // PATCOPY
+      b.Record(kPatBlt, {0x0021, 0x00F0, 8, 8, 0, 0});                               // PATCOPY
       for (const auto& [rop, srcY] : {std::pair{0x008800C6, 0}, {0x00660046, 4}}) {  // SRCAND, SRCINVERT
         if (stretch)
           b.Record(kDibStretchBlt, {rop & 0xFFFF, rop >> 16, 4, 4, srcY, 0, 4, 4, 0, 0}, dib);

@@ -8,7 +8,9 @@ The table holds three things the encoding detector weighs readings by:
   - a bit set of kanji pairs that stand side by side in those words, hashed
     (three bits a pair, see KanjiPairBits in japanese_frequency.cpp);
   - the pairs of half-width katakana seen side by side, often enough, in
-    the katakana words and in the readings of the common words.
+    the katakana words and in the readings of the common words;
+  - a bit set of the katakana words in half-width form, hashed (three bits
+    a word, see KatakanaWordBits in japanese_frequency.cpp).
 
 Usage: scripts/gen_japanese_frequency.py [ipadic-dir] > src/platform/text/japanese_frequency_data.cpp
 """
@@ -21,6 +23,9 @@ import unicodedata
 
 COMMON_KANJI = 2500
 PAIR_BITS = 1 << 19
+WORD_BITS = 1 << 17
+# Katakana words of this many half-width characters go into the word set.
+WORD_LENGTHS = range(2, 13)
 # A katakana pair seen less often than this in the katakana words and in the
 # readings of the common words counts as no word's.
 KATAKANA_PAIR_IN_WORDS = 10
@@ -52,6 +57,22 @@ def mix(h):
 def pair_bits(a, b):
     key = (ord(a) << 16) | ord(b)
     return [mix((key + seed * 0x9E3779B9) & 0xFFFFFFFF) % PAIR_BITS for seed in (1, 2, 3)]
+
+
+def word_bits(word):
+    h = 0x811C9DC5  # FNV-1a over the UTF-16 units
+    for c in word:
+        h = ((h ^ ord(c)) * 0x01000193) & 0xFFFFFFFF
+    return [mix((h + seed * 0x9E3779B9) & 0xFFFFFFFF) % WORD_BITS for seed in (1, 2, 3)]
+
+
+def base64_pieces(out, name, bits, count):
+    # In pieces: one string literal may hold no more than 64 KB.
+    out.write("// %d bits, base64, in pieces; a null ends them.\nconst char* const %s[] = {\n" % (count, name))
+    encoded = base64.b64encode(bytes(bits)).decode()
+    for i in range(0, len(encoded), 100):
+        out.write('    "%s",\n' % encoded[i : i + 100])
+    out.write("    nullptr,\n};\n\n")
 
 
 def half_width_map():
@@ -101,7 +122,14 @@ def main():
                     pairs[(a, b)] += 1
         return pairs
 
-    in_words = katakana_pairs({s for _, s, _, _ in entries if all(is_katakana(c) for c in s)})
+    katakana_words = {s for _, s, _, _ in entries if all(is_katakana(c) for c in s)}
+    in_words = katakana_pairs(katakana_words)
+    word_set = bytearray(WORD_BITS // 8)
+    for w in katakana_words:
+        h = "".join(half.get(c, "?") for c in w)
+        if "?" not in h and len(h) in WORD_LENGTHS:
+            for bit in word_bits(h):
+                word_set[bit >> 3] |= 1 << (bit & 7)
     in_readings = katakana_pairs({r for cls, _, _, r in entries if cls in WORD_CLASSES and r != "*"})
     rows = [0] * 64
     for a, b in set(in_words) | set(in_readings):
@@ -115,12 +143,8 @@ def main():
     out.write("const char16_t kCommonKanji[] =\n")
     out.write("\n".join('    u"%s"' % "".join(ranked[i : i + 40]) for i in range(0, len(ranked), 40)))
     out.write(";\n\n")
-    # In pieces: one string literal may hold no more than 64 KB.
-    out.write("// %d bits, base64, in pieces; a null ends them.\nconst char* const kKanjiPairBits[] = {\n" % PAIR_BITS)
-    encoded = base64.b64encode(bytes(bits)).decode()
-    for i in range(0, len(encoded), 100):
-        out.write('    "%s",\n' % encoded[i : i + 100])
-    out.write("    nullptr,\n};\n\n")
+    base64_pieces(out, "kKanjiPairBits", bits, PAIR_BITS)
+    base64_pieces(out, "kKatakanaWordBits", word_set, WORD_BITS)
     out.write("// Row: the first kana less U+FF60; bit: the second less U+FF60.\n")
     out.write("const std::uint64_t kKatakanaPairs[64] = {\n")
     for i in range(0, 64, 4):

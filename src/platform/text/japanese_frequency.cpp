@@ -11,6 +11,7 @@ namespace {
 constexpr char16_t kFirstKanji = 0x4E00;
 constexpr char16_t kLastKanji = 0x9FFF;
 constexpr std::uint32_t kPairBitCount = 1U << 19;
+constexpr std::uint32_t kWordBitCount = 1U << 17;
 
 // murmur3's 32-bit finaliser; the generator hashes the same way.
 std::uint32_t Mix(std::uint32_t h) {
@@ -28,13 +29,28 @@ struct Tables {
     std::int16_t rank = 0;
     for (const char16_t* c = kCommonKanji; *c != 0; ++c)
       if (*c >= kFirstKanji && *c <= kLastKanji) ranks[*c - kFirstKanji] = rank++;
+    pairBits = Decode(kKanjiPairBits);
+    wordBits = Decode(kKatakanaWordBits);
+  }
+  static QByteArray Decode(const char* const* pieces) {
     QByteArray encoded;
-    for (const char* const* piece = kKanjiPairBits; *piece != nullptr; ++piece) encoded += *piece;
-    pairBits = QByteArray::fromBase64(encoded);
+    for (const char* const* piece = pieces; *piece != nullptr; ++piece) encoded += *piece;
+    return QByteArray::fromBase64(encoded);
   }
   std::array<std::int16_t, kLastKanji - kFirstKanji + 1> ranks;
   QByteArray pairBits;
+  QByteArray wordBits;
 };
+
+// Whether the three bits of the hash are set; the generator sets them so.
+bool HasBits(const QByteArray& bits, std::uint32_t bitCount, std::uint32_t hash) {
+  if (bits.size() * 8 != static_cast<qsizetype>(bitCount)) return false;
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    const std::uint32_t bit = Mix(hash + seed * 0x9E3779B9U) % bitCount;
+    if ((static_cast<unsigned char>(bits[bit >> 3]) & (1U << (bit & 7))) == 0) return false;
+  }
+  return true;
+}
 
 const Tables& Data() {
   static const auto tables = std::make_unique<const Tables>();
@@ -51,14 +67,13 @@ int KanjiRank(char16_t c) {
 }
 
 bool IsKanjiPair(char16_t first, char16_t second) {
-  const QByteArray& bits = Data().pairBits;
-  if (bits.size() * 8 != static_cast<qsizetype>(kPairBitCount)) return false;
-  const std::uint32_t key = (std::uint32_t{first} << 16) | second;
-  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    const std::uint32_t bit = Mix(key + seed * 0x9E3779B9U) % kPairBitCount;
-    if ((static_cast<unsigned char>(bits[bit >> 3]) & (1U << (bit & 7))) == 0) return false;
-  }
-  return true;
+  return HasBits(Data().pairBits, kPairBitCount, (std::uint32_t{first} << 16) | second);
+}
+
+bool IsKatakanaWord(std::u16string_view kana) {
+  std::uint32_t hash = 0x811C9DC5U;  // FNV-1a
+  for (char16_t c : kana) hash = (hash ^ c) * 0x01000193U;
+  return HasBits(Data().wordBits, kWordBitCount, hash);
 }
 
 bool IsKatakanaPair(char16_t first, char16_t second) {

@@ -171,6 +171,11 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
     score -= kRarePairPenalty;
   const bool last = i + 1 == text.size() || !IsHalfWidthKatakana(text[i + 1].unicode());
   if (last && c == 0xFF6F && IsHalfWidthKatakana(before)) score -= 3;  // a word ending in ｯ
+  // A bracket that opens at the very end or closes none, a middle dot that
+  // ends the text: EUC-JP kanji whose second byte is A2, A3 or A5.
+  const bool end = i + 1 == text.size();
+  if ((c == 0xFF62 && end) || (c == 0xFF63 && !text.first(i).contains(QChar(0xFF62))) || (c == 0xFF65 && end))
+    score -= 3;
   const bool alone = !IsHalfWidthKatakana(before) && last;
   if (alone) {
     const auto fullWidthAt = [&](qsizetype k) {
@@ -195,6 +200,20 @@ int KanjiPairScore(char16_t before, char16_t c) {
   return japanese_frequency::IsKanjiPair(before, c) ? kWordPairBonus : -kKanjiPairPenalty;
 }
 
+// What a run of half-width kana ending at `i` adds as a whole: a katakana
+// word of the dictionary speaks for the reading.
+int KatakanaWordScore(QStringView text, qsizetype i) {
+  if (!IsHalfWidthKana(text[i].unicode()) || (i + 1 < text.size() && IsHalfWidthKana(text[i + 1].unicode())))
+    return 0;
+  qsizetype start = i;
+  while (start > 0 && IsHalfWidthKana(text[start - 1].unicode())) --start;
+  if (i == start) return 0;
+  const QStringView run = text.sliced(start, i + 1 - start);
+  const std::u16string_view kana(reinterpret_cast<const char16_t*>(run.utf16()),
+                                 static_cast<size_t>(run.size()));
+  return japanese_frequency::IsKatakanaWord(kana) ? kWordPairBonus : 0;
+}
+
 }  // namespace
 
 int JapaneseScore(QStringView text) {
@@ -205,7 +224,7 @@ int JapaneseScore(QStringView text) {
     const char16_t c = text[i].unicode();
     const std::uint8_t row = rows[c];
     if (IsHalfWidthKatakana(c)) {
-      score += HalfWidthKatakanaScore(text, i);
+      score += HalfWidthKatakanaScore(text, i) + KatakanaWordScore(text, i);
     } else {
       score += KanjiRun(row, rowBefore) ? std::min(CharacterScore(c, row), 0) : CharacterScore(c, row);
       if (IsJisKanji(row) && IsJisKanji(rowBefore)) score += KanjiPairScore(text[i - 1].unicode(), c);

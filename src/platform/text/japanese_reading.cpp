@@ -25,6 +25,9 @@ constexpr int kRarePairPenalty = 2;
 constexpr int kKanjiPairPenalty = 3;
 // The kanji of this rank and above are the most common.
 constexpr int kMostCommonKanji = 1000;
+// Runs of half-width kana this long and longer may count as words: shorter
+// ones are words too often to tell.
+constexpr qsizetype kShortestKatakanaWord = 3;
 
 // The JIS row of each BMP character, read off glibc's EUC-JP table and
 // CP932's: the two map a few symbols of rows 1 and 2 to different code
@@ -96,10 +99,11 @@ bool IsHalfWidthKatakana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
 // The half-width kana and sound marks, without the punctuation before them.
 bool IsHalfWidthKana(char16_t c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
-// Half-width katakana that cannot begin a word: small kana, the long-vowel
-// mark, the sound marks, ﾝ, and the closing punctuation.
+// Half-width katakana that cannot begin a word: ｦ (a particle after one),
+// small kana, the long-vowel mark, the sound marks, ﾝ, and the closing
+// punctuation.
 bool CannotStartAWord(char16_t c) {
-  return (c >= 0xFF67 && c <= 0xFF70) || c >= 0xFF9D || c == 0xFF61 || c == 0xFF63 || c == 0xFF64 ||
+  return (c >= 0xFF66 && c <= 0xFF70) || c >= 0xFF9D || c == 0xFF61 || c == 0xFF63 || c == 0xFF64 ||
          c == 0xFF65;
 }
 
@@ -110,7 +114,7 @@ bool TakesSoundMark(char16_t mark, char16_t kana) {
   return hToHo || kana == 0xFF73 || (kana >= 0xFF76 && kana <= 0xFF84);  // ｳ, ｶ to ﾄ
 }
 
-bool IsHalfWidthComma(char16_t c) { return c == 0xFF64 || c == 0xFF65; }  // ､ ･
+bool IsHalfWidthPunctuation(char16_t c) { return c >= 0xFF61 && c <= 0xFF65; }  // ｡｢｣､･
 
 // A full-width character of Japanese writing beside which one lone half-width
 // katakana is a stray.
@@ -158,13 +162,15 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
   const char16_t c = text[i].unicode();
   const char16_t before = i > 0 ? text[i - 1].unicode() : 0;
   int score = 1;
-  if (!IsHalfWidthKatakana(before)) {
+  // A word starts after anything but a half-width kana.
+  if (!IsHalfWidthKatakana(before) || (IsHalfWidthPunctuation(before) && IsHalfWidthKana(c))) {
     if (CannotStartAWord(c)) score -= 3;
   } else if ((c == 0xFF9E || c == 0xFF9F) && !TakesSoundMark(c, before)) {
     score -= 3;
   }
-  // ､ or ･ every other character: EUC-JP kana (A4 xx, A5 xx) read as CP932.
-  if (IsHalfWidthComma(c) && i >= 2 && IsHalfWidthComma(text[i - 2].unicode())) score -= 3;
+  // Punctuation every other character: EUC-JP symbols and kana (A1 xx to
+  // A5 xx) read as CP932.
+  if (IsHalfWidthPunctuation(c) && i >= 2 && IsHalfWidthPunctuation(text[i - 2].unicode())) score -= 3;
   // Two kana that rarely follow one another in words.
   if (score > 0 && IsHalfWidthKana(before) && IsHalfWidthKana(c) &&
       !japanese_frequency::IsKatakanaPair(before, c))
@@ -207,7 +213,7 @@ int KatakanaWordScore(QStringView text, qsizetype i) {
     return 0;
   qsizetype start = i;
   while (start > 0 && IsHalfWidthKana(text[start - 1].unicode())) --start;
-  if (i == start) return 0;
+  if (i + 1 - start < kShortestKatakanaWord) return 0;
   const QStringView run = text.sliced(start, i + 1 - start);
   const std::u16string_view kana(reinterpret_cast<const char16_t*>(run.utf16()),
                                  static_cast<size_t>(run.size()));

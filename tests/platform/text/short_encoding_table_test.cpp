@@ -149,8 +149,9 @@ TEST(ShortEncodingTable, ShortTextsAreReadInTheirEncoding) {
   EXPECT_GE(share("ISO-2022-JP"), 99.0);
 }
 
-// The texts the EUC-JP ties were first seen in, and half-width katakana
-// words that must stay CP932 beside them.
+// The texts the EUC-JP ties were first seen in, interface strings whose
+// hiragana, katakana and arrows read as CP932 punctuation (､ ･ ｡ ｢), and
+// half-width katakana words that must stay CP932 beside them.
 TEST(ShortEncodingTable, ShortEucJpKanjiAreNotHalfWidthKatakana) {
   struct Case {
     const char* utf8;
@@ -159,8 +160,9 @@ TEST(ShortEncodingTable, ShortEucJpKanjiAreNotHalfWidthKatakana) {
   const Case cases[] = {
       {"名前", "EUC-JP"},  {".SH 名前\n", "EUC-JP"}, {"完了", "EUC-JP"},
       {"詳細", "EUC-JP"},  {"表示(&V)", "EUC-JP"},   {"使用法: %s [OPTION]... FILES", "EUC-JP"},
-      {"ﾌｧｲﾙ", "CP932"},   {"ｼｽﾃﾑ", "CP932"},        {"ﾃﾞｰﾀ", "CP932"},
-      {"ｱﾘｶﾞﾄｳ", "CP932"}, {"ｹﾞﾝｺｳ.TXT", "CP932"},
+      {"前へ", "EUC-JP"},  {"左揃え", "EUC-JP"},     {"左ページ", "EUC-JP"},
+      {"左→右", "EUC-JP"}, {"ﾌｧｲﾙ", "CP932"},        {"ｼｽﾃﾑ", "CP932"},
+      {"ﾃﾞｰﾀ", "CP932"},   {"ｱﾘｶﾞﾄｳ", "CP932"},      {"ｹﾞﾝｺｳ.TXT", "CP932"},
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.utf8);

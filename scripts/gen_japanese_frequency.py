@@ -5,12 +5,13 @@ mecab-ipadic (Debian package mecab-ipadic, /usr/share/mecab/dic/ipadic/*.csv).
 The table holds three things the encoding detector weighs readings by:
   - the common kanji, most common first: a kanji's count is the number of
     distinct words (base forms) of the general word classes that hold it;
-  - a bit set of kanji pairs that stand side by side in those words, hashed
-    (three bits a pair, see KanjiPairBits in japanese_frequency.cpp);
+  - a bit set of kanji pairs that stand side by side in those words and in
+    well-known two-kanji names of people and places, hashed (three bits a
+    pair, see IsKanjiPair in japanese_frequency.cpp);
   - the pairs of half-width katakana seen side by side, often enough, in
     the katakana words and in the readings of the common words;
   - a bit set of the katakana words in half-width form, hashed (three bits
-    a word, see KatakanaWordBits in japanese_frequency.cpp).
+    a word, see IsKatakanaWord in japanese_frequency.cpp).
 
 Usage: scripts/gen_japanese_frequency.py [ipadic-dir] > src/platform/text/japanese_frequency_data.cpp
 """
@@ -34,6 +35,12 @@ WORD_CLASSES = [
     "Adj", "Adnominal", "Adverb", "Conjunction", "Noun", "Noun.adjv", "Noun.adverbal", "Noun.demonst",
     "Noun.nai", "Noun.number", "Noun.others", "Noun.verbal", "Prefix", "Suffix", "Verb",
 ]
+
+
+# Well-known names of two common kanji (family names, places: a word cost
+# below NAME_COST) count as words too.
+NAME_CLASSES = ["Noun.name", "Noun.place"]
+NAME_COST = 7000
 
 
 def is_kanji(c):
@@ -91,22 +98,28 @@ def half_width_map():
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/mecab/dic/ipadic"
-    entries = []  # (class, surface, base, reading)
+    entries = []  # (class, surface, base, reading, cost)
     for path in sorted(glob.glob(os.path.join(root, "*.csv"))):
         cls = os.path.basename(path)[:-4]
         with open(path, encoding="euc_jp", errors="replace") as f:
             for line in f:
                 p = line.rstrip("\n").split(",")
                 if len(p) >= 12:
-                    entries.append((cls, p[0], p[10] if p[10] != "*" else p[0], p[11]))
+                    entries.append((cls, p[0], p[10] if p[10] != "*" else p[0], p[11], int(p[3])))
 
-    bases = {base for cls, _, base, _ in entries if cls in WORD_CLASSES}
+    bases = {base for cls, _, base, _, _ in entries if cls in WORD_CLASSES}
     kanji_count = collections.Counter(c for w in bases for c in set(w) if is_kanji(c))
     ranked = sorted(kanji_count, key=lambda c: (-kanji_count[c], ord(c)))[:COMMON_KANJI]
 
     bits = bytearray(PAIR_BITS // 8)
-    surfaces = {s for cls, s, _, _ in entries if cls in WORD_CLASSES}
-    for w in surfaces | bases:
+    surfaces = {s for cls, s, _, _, _ in entries if cls in WORD_CLASSES}
+    common = set(ranked)
+    names = {
+        s
+        for cls, s, _, _, cost in entries
+        if cls in NAME_CLASSES and cost < NAME_COST and len(s) == 2 and set(s) <= common
+    }
+    for w in surfaces | bases | names:
         for a, b in zip(w, w[1:]):
             if is_kanji(a) and is_kanji(b):
                 for bit in pair_bits(a, b):
@@ -122,7 +135,7 @@ def main():
                     pairs[(a, b)] += 1
         return pairs
 
-    katakana_words = {s for _, s, _, _ in entries if all(is_katakana(c) for c in s)}
+    katakana_words = {s for _, s, _, _, _ in entries if all(is_katakana(c) for c in s)}
     in_words = katakana_pairs(katakana_words)
     word_set = bytearray(WORD_BITS // 8)
     for w in katakana_words:
@@ -130,7 +143,7 @@ def main():
         if "?" not in h and len(h) in WORD_LENGTHS:
             for bit in word_bits(h):
                 word_set[bit >> 3] |= 1 << (bit & 7)
-    in_readings = katakana_pairs({r for cls, _, _, r in entries if cls in WORD_CLASSES and r != "*"})
+    in_readings = katakana_pairs({r for cls, _, _, r, _ in entries if cls in WORD_CLASSES and r != "*"})
     rows = [0] * 64
     for a, b in set(in_words) | set(in_readings):
         if in_words[(a, b)] >= KATAKANA_PAIR_IN_WORDS or in_readings[(a, b)] >= KATAKANA_PAIR_IN_READINGS:

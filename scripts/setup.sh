@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg sox python3
-  xdg-utils file
+  xdg-utils file e2fsprogs mount
   clang-format desktop-file-utils appstream groff-base
 )
 

@@ -6,6 +6,7 @@
 #include "main_window/form1.h"
 #include "platform/controls/program_style.h"
 #include "platform/core/drives.h"
+#include "platform/core/mounted_drives.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
 #include "platform/ui/fonts.h"
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
   platform::DesktopUiServices ui;
   platform::ProfileFiles profiles(platform::WindowsDirectory());
   platform::Drives drives(platform::WindowsDirectory());
+  platform::MountedDrives media(drives, platform::WindowsDirectory());
   SettingsStore settings(profiles, [&drives] { return drives.ProgramDirectory(); });
   Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
+  form.Drive1.FollowMounts(media);
   form.Form_Load();
   form.Form.Show();
   return app.exec();

@@ -96,13 +96,41 @@ void Drives::ReadMap() {
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
   if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
+  mediaLetters_.clear();
+  MergeMedia();
+}
+
+void Drives::MergeMedia() {
+  for (const QString& letter : mediaLetters_) roots_.erase(letter);
+  mediaLetters_.clear();
+  for (const auto& [letter, medium] : media_)
+    if (roots_.emplace(letter, medium.root).second) mediaLetters_.insert(letter);
+}
+
+void Drives::ForgetGoneDrives() {
+  for (auto it = currentDirs_.begin(); it != currentDirs_.end();)
+    it = roots_.count(it->first) ? std::next(it) : currentDirs_.erase(it);
+  if (!roots_.count(currentDrive_)) currentDrive_ = roots_.begin()->first;
 }
 
 void Drives::Refresh() {
   ReadMap();
-  for (auto it = currentDirs_.begin(); it != currentDirs_.end();)
-    it = roots_.count(it->first) ? std::next(it) : currentDirs_.erase(it);
-  if (!roots_.count(currentDrive_)) currentDrive_ = roots_.begin()->first;
+  ForgetGoneDrives();
+}
+
+void Drives::SetMediaDrives(std::map<QString, MediaDrive> media) {
+  media_.clear();
+  for (auto& [letter, medium] : media)
+    if (const QString key = DriveOf(letter); key.size() == letter.size()) media_[key] = std::move(medium);
+  MergeMedia();
+  ForgetGoneDrives();
+}
+
+QString Drives::Label(const QString& drive) const {
+  const QString key = DriveOf(drive);
+  if (mediaLetters_.count(key) && !media_.at(key).label.isEmpty()) return media_.at(key).label;
+  const QString name = QFileInfo(Root(key)).fileName();
+  return name.isEmpty() ? QStringLiteral("/") : name;
 }
 
 QStringList Drives::List() const {
@@ -174,6 +202,7 @@ QString Drives::DosPath(const QString& hostPath) const {
   QString bestDrive, bestRest;
   qsizetype bestLength = -1;
   for (const auto& [drive, root] : roots_) {
+    if (root.isEmpty()) continue;  // a medium taken out holds nothing
     QStringList rootForms{root};
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     if (!canonicalRoot.isEmpty() && canonicalRoot != root) rootForms.append(canonicalRoot);

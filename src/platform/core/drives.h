@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 
 #include "platform/core/host_listing_cache.h"
 
@@ -40,6 +41,20 @@ class Drives {
 
   // Re-reads the map. Current directories of drives that stay are kept.
   void Refresh();
+
+  // Drives of mounted media, held for this run besides the map (see
+  // MountedDrives): "e:" -> its mount point and label. An empty root is a
+  // medium that was taken out: mapped, not ready. A letter the map holds
+  // stays the map's; the medium is not a drive then.
+  struct MediaDrive {
+    QString root;
+    QString label;
+  };
+  void SetMediaDrives(std::map<QString, MediaDrive> media);
+  bool IsMediaDrive(const QString& drive) const { return mediaLetters_.count(DriveOf(drive)) != 0; }
+  // What the drive list shows beside the letter: a medium's label, else the
+  // name of the drive's root folder ("/" for the root of the file system).
+  QString Label(const QString& drive) const;
 
   QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
   bool IsMapped(const QString& drive) const;
@@ -88,9 +103,13 @@ class Drives {
   QString NearestDosPath(QString hostPath) const;
   void CheckReady(const QString& drive) const;
   void ReadMap();
+  void MergeMedia();
+  void ForgetGoneDrives();
 
   QString mapDir_;
   std::map<QString, QString> roots_;            // "c:" -> host root
+  std::map<QString, MediaDrive> media_;         // the media drives offered
+  std::set<QString> mediaLetters_;              // those in roots_ (the map lacks their letter)
   std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;

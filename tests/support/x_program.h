@@ -33,6 +33,8 @@ class Program {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), files.box.path(QStringLiteral("config")));
+    // Media of the sandbox only: what the machine has mounted is no drive here.
+    env.insert(QStringLiteral("QUORVIN_MEDIA_ROOTS"), files.box.path(QStringLiteral("media")));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process_.setProcessEnvironment(env);

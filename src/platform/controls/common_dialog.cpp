@@ -26,6 +26,11 @@ void CommonDialog::SetAction(int action) {
   } catch (const Error&) {
     request.directory.clear();
   }
+  // On a medium's drive the process works elsewhere: its current directory
+  // stands in for the working directory.
+  if ((request.directory.isEmpty() || !QFileInfo(request.directory).isDir()) &&
+      drives_.IsMediaDrive(drives_.CurrentDrive()))
+    IgnoreFailure([&] { request.directory = drives_.HostPath(drives_.CurrentDirectory()); });
   if (request.directory.isEmpty() || !QFileInfo(request.directory).isDir())
     request.directory = QDir::currentPath();
   // A name that carries its own folder (the result of an earlier use) shows there.

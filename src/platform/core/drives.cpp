@@ -236,13 +236,21 @@ QString Drives::NearestDosPath(QString hostPath) const {
 
 QString Drives::CurrentDrive() const { return currentDrive_; }
 
+// A working directory on a medium would keep it busy, and the desktop could
+// not unmount it: on a medium's drive the process works in "/", and only the
+// drive's current directory moves.
+bool Drives::EnterWorkingDirectory(const QString& drive, const QString& host) const {
+  if (!IsMediaDrive(drive)) return QDir::setCurrent(host);
+  return QFileInfo(host).isDir() && MayEnter(host, X_OK) && QDir::setCurrent(QStringLiteral("/"));
+}
+
 void Drives::SetCurrentDrive(const QString& drive) {
   const QString key = DriveOf(drive);
   CheckReady(key);
   QStringList& names = currentDirs_[key];
-  if (!QDir::setCurrent(JoinHost(Root(key), names))) {
+  if (!EnterWorkingDirectory(key, JoinHost(Root(key), names))) {
     names.clear();  // its directory is gone: the drive starts again at its root
-    if (!QDir::setCurrent(Root(key)))
+    if (!EnterWorkingDirectory(key, Root(key)))
       throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(key));
   }
   currentDrive_ = key;
@@ -259,7 +267,7 @@ void Drives::SetCurrentDirectory(const QString& dosPath) {
   const Resolved r = Resolve(dosPath);
   const QString host = HostOf(r);
   if (!QFileInfo(host).isDir()) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
-  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !QDir::setCurrent(host)))
+  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !EnterWorkingDirectory(r.drive, host)))
     throw Error(kErrPathFileAccess, QStringLiteral("cannot enter %1").arg(dosPath));
   currentDirs_[r.drive] = r.names;
 }

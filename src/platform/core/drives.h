@@ -25,7 +25,9 @@ namespace platform {
 // without regard to case, else as given (for names still to be made).
 //
 // One current directory is kept per drive, plus a current drive; the process's
-// working directory is always the current directory of the current drive.
+// working directory is always the current directory of the current drive,
+// except on a medium's drive (see SetMediaDrives), where it is "/" so that
+// the medium can be unmounted.
 // Directories are given out as "c:\" at a root and "c:\doc" below it, in the
 // spelling the disk has.
 //
@@ -102,6 +104,7 @@ class Drives {
   static QString DosOf(const Resolved& r);
   QString NearestDosPath(QString hostPath) const;
   void CheckReady(const QString& drive) const;
+  bool EnterWorkingDirectory(const QString& drive, const QString& host) const;
   void ReadMap();
   void MergeMedia();
   void ForgetGoneDrives();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -51,6 +52,13 @@ TEST_F(MountedDrivesTest, MediaAreDrivesWithTheirLabelsAndAreGoneWhenAwayUnlessC
   EXPECT_EQ(Items(list), QStringList({"c: [c]", "d:", "e: [e]", "f: [CARD]", "g: [USB STICK]"}));
   EXPECT_EQ(drives->HostPath("g:\\"), map.host("media/USB STICK"));
   EXPECT_EQ(drives->DosPath(map.host("media/CARD/x.txt")), "f:\\x.txt");
+
+  // Working on a medium, the process stays out of it; names still resolve there.
+  drives->SetCurrentDrive("g:");
+  EXPECT_EQ(QDir::currentPath(), "/");
+  EXPECT_EQ(drives->HostPath("x.txt"), map.host("media/USB STICK/x.txt"));
+  drives->SetCurrentDrive("c:");
+  EXPECT_EQ(QDir::currentPath(), map.host("c"));
 
   list.SetDrive("g:");
   QSignalSpy changes(&list, &DriveListBox::Change);

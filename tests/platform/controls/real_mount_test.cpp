@@ -41,7 +41,9 @@ class RealMountTest : public testing_support::ListTest {
     MakeDrives();
   }
   void TearDown() override {
-    if (mounted_) RunTool("umount", {point_});
+    // A failed test may leave this process working on the medium: detach it
+    // lazily then, so no mount outlives the test.
+    if (mounted_ && !RunTool("umount", {point_})) RunTool("umount", {"-l", point_});
   }
   void Unmount() {
     ASSERT_TRUE(RunTool("umount", {point_}));
@@ -73,6 +75,10 @@ TEST_F(RealMountTest, AMountedImageIsADriveUntilUnmountedAndKeepsItsLetter) {
   EXPECT_EQ(files.ListCount(), 2);
   EXPECT_EQ(files.List(0), "hello.txt");
 
+  // The program working on the medium does not keep it busy.
+  drives->SetCurrentDrive("f:");
+  drives->SetCurrentDirectory("f:\\lost+found");
+  EXPECT_EQ(drives->CurrentDirectory(), "f:\\lost+found");
   Unmount();
   EXPECT_TRUE(WaitUntil([&] { return Items(list).contains("f:"); })) << Items(list).join(", ").toStdString();
   EXPECT_FALSE(drives->IsReady("f:"));

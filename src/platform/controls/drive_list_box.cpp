@@ -79,9 +79,7 @@ void DriveListBox::FollowMounts(MountedDrives& media) {
 }
 
 void DriveListBox::MountsChanged() {
-  if (!media_) return;
-  media_->Update(drive_);
-  Fill();
+  if (media_ && media_->Update(drive_)) Fill();
 }
 
 }  // namespace platform

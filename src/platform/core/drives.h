@@ -51,8 +51,10 @@ class Drives {
   struct MediaDrive {
     QString root;
     QString label;
+    bool operator==(const MediaDrive&) const = default;
   };
   void SetMediaDrives(std::map<QString, MediaDrive> media);
+  const std::map<QString, MediaDrive>& MediaDrives() const { return media_; }
   bool IsMediaDrive(const QString& drive) const { return mediaLetters_.count(DriveOf(drive)) != 0; }
   // What the drive list shows beside the letter: a medium's label, else the
   // name of the drive's root folder ("/" for the root of the file system).

@@ -29,14 +29,14 @@ MountedDrives::MountedDrives(Drives& drives, const QString& windowsDirectory, QS
       diskDirectory_(std::move(diskDirectory)),
       letters_(ReadStore(storePath_)) {}
 
-void MountedDrives::Update(const QString& chosen) {
+bool MountedDrives::Update(const QString& chosen) {
   volumes_ = FindMediaVolumes(ReadMountTable(mountInfo_), roots_, diskDirectory_);
-  Apply(chosen);
+  return Apply(chosen);
 }
 
 void MountedDrives::Reassign(const QString& chosen) { Apply(chosen); }
 
-void MountedDrives::Apply(const QString& chosen) {
+bool MountedDrives::Apply(const QString& chosen) {
   QStringList taken;
   for (const QString& drive : drives_.List())
     if (!drives_.IsMediaDrive(drive)) taken << drive;
@@ -45,7 +45,9 @@ void MountedDrives::Apply(const QString& chosen) {
 
   std::map<QString, Drives::MediaDrive> media;
   for (const auto& [letter, held] : letters_.Letters()) media[letter] = {held.root, held.label};
+  if (media == drives_.MediaDrives()) return false;
   drives_.SetMediaDrives(std::move(media));
+  return true;
 }
 
 bool MountedDrives::Release(const QString& chosen) {

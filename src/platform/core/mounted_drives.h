@@ -23,8 +23,10 @@ class MountedDrives {
 
   // Reads the mount table again and gives the drives the media now mounted.
   // chosen: the drive the drive list shows, which stays while its medium is
-  // away.
-  void Update(const QString& chosen);
+  // away. True when a media drive came, went, moved or changed its label
+  // (most changes of the table, a snap or a bind mount elsewhere, change
+  // none).
+  bool Update(const QString& chosen);
   // Lets the media drives follow a re-read drive map (a letter the user
   // linked by hand is taken from a medium) without reading the table again.
   void Reassign(const QString& chosen);
@@ -36,7 +38,7 @@ class MountedDrives {
   QString storePath() const { return storePath_; }
 
  private:
-  void Apply(const QString& chosen);
+  bool Apply(const QString& chosen);
   void Save();
 
   Drives& drives_;

@@ -53,6 +53,14 @@ TEST_F(MountedDrivesTest, MediaAreDrivesWithTheirLabelsAndAreGoneWhenAwayUnlessC
   EXPECT_EQ(drives->HostPath("g:\\"), map.host("media/USB STICK"));
   EXPECT_EQ(drives->DosPath(map.host("media/CARD/x.txt")), "f:\\x.txt");
 
+  // A change of the table that changes no medium (a mount elsewhere) leaves
+  // the list alone: an open drop-down stays as it is.
+  map.box().write("mountinfo",
+                  map.box().read("mountinfo") + "50 22 0:60 / /snap/core/1 ro - squashfs /dev/loop9 ro\n");
+  QSignalSpy rowsRemoved(static_cast<QComboBox*>(list.widget())->model(), &QAbstractItemModel::rowsRemoved);
+  list.MountsChanged();
+  EXPECT_EQ(rowsRemoved.size(), 0);
+
   // Working on a medium, the process stays out of it; names still resolve there.
   drives->SetCurrentDrive("g:");
   EXPECT_EQ(QDir::currentPath(), "/");

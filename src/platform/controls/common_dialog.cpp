@@ -5,6 +5,7 @@
 
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 #include "platform/ui/ui_services.h"
 
 namespace platform {
@@ -45,7 +46,12 @@ void CommonDialog::SetAction(int action) {
     if (cancelError_) throw Error(kErrCancel, QStringLiteral("Cancel was selected."));
     return;
   }
-  const QString dos = drives_.DosPath(QFileInfo(*chosen).absoluteFilePath());
+  // A typed name never holds the DOS separator; a file that has one already
+  // is named by its escape (host_name.h).
+  const QFileInfo picked(*chosen);
+  if (picked.fileName().contains(u'\\') && !HostLstat(picked.absoluteFilePath()))
+    throw Error(kErrBadFileName, QStringLiteral("Bad file name: %1").arg(*chosen));
+  const QString dos = drives_.DosPath(picked.absoluteFilePath());
   if (dos.isEmpty()) throw Error(kErrPathNotFound, QStringLiteral("Outside every drive: %1").arg(*chosen));
   fileName_ = dos;
 }

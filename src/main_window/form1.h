@@ -217,6 +217,7 @@ class Form1 {
   void GoToDirectory(const QString& dosDir);
   void ShowDirectoryAfterChange(const QString& dosDir);
   void FileCommandFailed(const QString& message);
+  QString ListedFileHostPath();
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded

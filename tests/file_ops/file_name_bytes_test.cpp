@@ -24,7 +24,7 @@ namespace {
 
 using namespace testing_support;
 
-const QString kEsc(QChar(platform::kHostByteEscape));
+const QString kEsc{QChar(platform::kHostByteEscape)};
 
 void WriteRaw(const QByteArray& path, const QByteArray& bytes) {
   const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);

@@ -10,7 +10,7 @@ using platform::Cp932NameReading;
 using platform::HostPathBytes;
 using platform::HostPathText;
 
-const QString kEsc(QChar(platform::kHostByteEscape));
+const QString kEsc{QChar(platform::kHostByteEscape)};
 
 TEST(HostName, TableOfNamesAndTheirTexts) {
   struct Case {

@@ -6,6 +6,7 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
+#include "platform/core/host_name.h"
 #include "platform/ui/ui_services.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ void CommonDialog::SetAction(int action) {
   } catch (const Error&) {
     request.directory.clear();
   }
+  // Qt's dialog takes folder names as UTF-8: a folder whose name is not shows
+  // from its nearest folder above that is.
+  while (!IsPlainHostText(request.directory)) request.directory = QFileInfo(request.directory).absolutePath();
   if (request.directory.isEmpty() || !QFileInfo(request.directory).isDir())
     request.directory = QDir::currentPath();
   // A name that carries its own folder (the result of an earlier use) shows there.

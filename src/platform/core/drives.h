@@ -78,7 +78,7 @@ class Drives {
   // directory.
   QString ProgramDirectory() const;
 
-  // The name, as stored on disk, of the regular, non-hidden file that the
+  // The name, as the lists show it, of the regular, non-hidden file that the
   // path names (its last name may hold the wildcards of FilePattern; the first
   // match in case-blind order is taken); empty when there is none.
   QString FindNormalFile(const QString& dosPath) const;

@@ -223,6 +223,7 @@ class Form1 {
   std::optional<QString> ShowNameInput(const QString& caption, const QString& proposed);
   void GoToDirectory(const QString& dosDir);
   void ShowDirectoryAfterChange(const QString& dosDir);
+  QString ListedFileHostPath();
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded

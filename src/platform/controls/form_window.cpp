@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "platform/controls/control.h"
+#include "platform/core/host_name.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
 
@@ -76,7 +77,8 @@ QStringList LocalFiles(const QMimeData* data) {
   QStringList files;
   if (!data || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
+    if (url.isLocalFile())  // by the URI's bytes, which need not be UTF-8
+      files.append(HostPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
   return files;
 }
 

@@ -101,6 +101,7 @@ void Form1::RefreshLists() {
   if (File1.ListCount() > 0) File1.SetListIndex(0);
   UpdateCurrentFile();
   ShowFile();
+  WatchShownPlaces();
 }
 
 void Form1::UpdateCurrentFile() {

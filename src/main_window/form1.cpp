@@ -57,6 +57,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Drive1, &platform::DriveListBox::Change, &Form1::Drive1_Change);
   Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
   Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
+  Wire(*this, File1, &platform::FileListBox::Click, &Form1::WatchShownPlaces);  // after the handler
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
   Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
@@ -85,4 +86,7 @@ void Form1::ConnectEvents() {
   WireArray(*this, Command1, &Form1::Command1_Click);
   Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
   Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
+  Wire(*this, Watcher1, &platform::DiskWatcher::Change, &Form1::Watcher1_Change);
+  Wire(*this, ListMenu1, &platform::ListMenu::Refresh, &Form1::ListMenu1_Refresh);
+  Wire(*this, ListMenu1, &platform::ListMenu::ShowHidden, &Form1::ListMenu1_ShowHidden);
 }

@@ -8,10 +8,12 @@
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
 #include "platform/controls/dir_list_box.h"
+#include "platform/controls/disk_watcher.h"
 #include "platform/controls/drive_list_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/form_window.h"
 #include "platform/controls/label.h"
+#include "platform/controls/list_menu.h"
 #include "platform/controls/media_control.h"
 #include "platform/controls/menu_item.h"
 #include "platform/controls/picture_box.h"
@@ -34,6 +36,8 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
+//   disk_follow.cpp    the lists following changes on the disk, F5 and the
+//                      lists' context menu, hidden files shown or not
 //   viewer.cpp         showing the selected file, its text encoding chosen
 //                      by hand, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
@@ -104,6 +108,9 @@ class Form1 {
   void Command1_Click(int Index);
   void Setting_idm_Click();
   void About_idm_Click();
+  void Watcher1_Change();
+  void ListMenu1_Refresh();
+  void ListMenu1_ShowHidden();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -119,6 +126,10 @@ class Form1 {
   void ArrangePanes();
   void UpdateEditButtons();
   void UpdateAutoControls();
+  // The lists re-read in place after a change on the disk (see disk_follow.cpp).
+  void FollowDisk();
+  void WatchShownPlaces();
+  void ApplyShowHiddenFiles();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
   Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
@@ -165,6 +176,11 @@ class Form1 {
   platform::MenuItem Sep4{&Ather_idm};
   platform::MenuItem About_idm{&Ather_idm};
 
+  // Not on the form: the lists' context menu (and F5), and the watch of the
+  // directory and the file shown.
+  platform::ListMenu ListMenu1{Form.widget(), {&Dir1, &File1}};
+  platform::DiskWatcher Watcher1;
+
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.
   int16_t SizeSettled = 0;
@@ -192,6 +208,8 @@ class Form1 {
   // How many times ShowFile has run: a media file whose opening waits for the
   // window to show is opened only while it is still the file shown last.
   unsigned FilesShown = 0;
+  // How many times the lists were re-read after a change on the disk.
+  unsigned DiskRereads = 0;
 
  private:
   // The form definition, one group of controls each (form1_layout.cpp).

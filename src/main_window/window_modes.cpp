@@ -37,6 +37,7 @@ int16_t ToInt16(int twips) {
 void Form1::Form_Load() {
   Loading = true;
   settings_.LoadSettings();
+  ApplyShowHiddenFiles();
   settings_.SizeMode = 1;
   ApplyWindowPos();
   Form.SetLeft(settings_.RectM.Left);

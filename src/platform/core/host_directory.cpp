@@ -88,12 +88,13 @@ QStringList SortedNames(std::vector<Keyed>& keyed) {
 }
 
 // Calls take(name, isDirectory) for each entry the lists may show.
+// Hidden (dot) names only withHidden; "." and ".." never.
 template <typename Take>
-void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
+void ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take) {
   QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
   while (const dirent* e = readdir(dir)) {
     const char* raw = e->d_name;
-    if (raw[0] == '.') continue;
+    if (raw[0] == '.' && (!withHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
     bool isDirectory = false;
     if (!Kind(dir, e, &isDirectory)) continue;
     if (kinds == EntryKinds::kDirectories && !isDirectory) continue;
@@ -119,20 +120,21 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
   std::vector<HostEntry> entries;
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return entries;
-  ForEachShownEntry(dir.get(), kinds, [&](QString name, bool isDirectory, QByteArrayView) {
+  ForEachShownEntry(dir.get(), kinds, false, [&](QString name, bool isDirectory, QByteArrayView) {
     entries.push_back({std::move(name), isDirectory});
   });
   return entries;
 }
 
-HostListing ReadHostListing(const QString& hostDir) {
+HostListing ReadHostListing(const QString& hostDir, bool withHidden) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
   std::vector<Keyed> directories, files;
-  ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory, QByteArrayView ascii) {
-    std::string key = FoldedKey(name, ascii);
-    (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
-  });
+  ForEachShownEntry(dir.get(), EntryKinds::kBoth, withHidden,
+                    [&](QString name, bool isDirectory, QByteArrayView ascii) {
+                      std::string key = FoldedKey(name, ascii);
+                      (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
+                    });
   return {SortedNames(directories), SortedNames(files)};
 }
 

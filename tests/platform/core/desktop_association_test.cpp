@@ -16,12 +16,13 @@ using testing_support::ScopedEnv;
 // system's own data folder, which holds the MIME database.
 class DesktopAssociation : public ::testing::Test {
  protected:
-  void Install(const char* folder, const char* id) const {
+  void Install(const char* folder, const char* id, const QByteArray& types = {}) const {
     box.write(QString::fromLatin1(folder) + QStringLiteral("/applications/") + QString::fromLatin1(id),
-              "[Desktop Entry]\nType=Application\nName=x\nExec=true %f\n");
+              "[Desktop Entry]\nType=Application\nName=x\nExec=true %f\n" +
+                  (types.isEmpty() ? QByteArray() : "MimeType=" + types + "\n"));
   }
   QString DefaultFor(const char* extension) const {
-    return platform::DesktopDefaultApplication(QString::fromLatin1(extension));
+    return platform::DesktopDefaultApplication(QStringLiteral("file.") + QString::fromLatin1(extension));
   }
 
   testing_support::Sandbox box;

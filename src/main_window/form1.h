@@ -46,6 +46,7 @@ class UiServices;
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
 //   drop_file.cpp      a file dropped onto the window from another program
+//   start_path.cpp     the file or folder named on the command line
 //   shortcuts.cpp      the directory shortcuts Command1
 //   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
 // and in src/file_ops/:
@@ -89,6 +90,7 @@ class Form1 {
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
+  void OpenStartPath(const QString& hostPath);  // the command line's PATH, after Form_Load
   void Command2_Click();
   void Command3_Click();
   void Command4_Click();
@@ -228,6 +230,7 @@ class Form1 {
   void ConnectEvents();
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
   bool ShowDrivesDirectory();
+  bool ShowHostPlace(const QString& host, bool unfilterIfNeeded);
   void FallBackToStartDrive();
 
   // Shared steps of the file commands (file_ops/file_commands.cpp).

@@ -96,6 +96,18 @@ void Drives::ReadMap() {
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
   if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
+  for (auto it = sessionRoots_.begin(); it != sessionRoots_.end();)
+    it = roots_.emplace(it->first, it->second).second ? std::next(it) : sessionRoots_.erase(it);
+}
+
+QString Drives::AddSessionDrive(const QString& hostRoot) {
+  for (char letter = 'd'; letter <= 'z'; ++letter) {
+    const QString drive = QLatin1Char(letter) + QStringLiteral(":");
+    if (roots_.count(drive)) continue;
+    sessionRoots_[drive] = roots_[drive] = QDir::cleanPath(hostRoot);
+    return drive;
+  }
+  return {};
 }
 
 void Drives::Refresh() {

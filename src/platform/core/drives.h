@@ -41,6 +41,12 @@ class Drives {
   // Re-reads the map. Current directories of drives that stay are kept.
   void Refresh();
 
+  // Gives a host folder outside every drive a drive of its own for this run
+  // (not written to the map): the first letter from d: on that the map does
+  // not hold. Returns the drive, or empty when every letter is taken. A
+  // letter the map takes later (the user links it) is the map's from then on.
+  QString AddSessionDrive(const QString& hostRoot);
+
   QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
   bool IsMapped(const QString& drive) const;
   bool IsReady(const QString& drive) const;  // mapped, and its root can be read
@@ -91,6 +97,7 @@ class Drives {
 
   QString mapDir_;
   std::map<QString, QString> roots_;            // "c:" -> host root
+  std::map<QString, QString> sessionRoots_;     // the drives of this run only
   std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;

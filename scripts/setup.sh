@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   ffmpeg sox python3
   file
-  clang-format desktop-file-utils appstream groff-base
+  clang-format desktop-file-utils appstream groff-base lintian
 )
 
 missing=()

@@ -3,8 +3,6 @@
 // selection and the scroll positions; F5 and "最新の情報に更新" do it at once.
 // And "隠しﾌｧｲﾙを表示": dot files and dot folders listed or not.
 
-#include <QFileInfo>
-
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
@@ -56,15 +54,14 @@ void Form1::FollowDisk() {
   WatchShownPlaces();
 }
 
-// The directory list's directory and its parent (whose entry names it), the
-// file list's directory, and the file selected.
+// The directory list's directory (the parent of its entries), the file
+// list's directory, and the file selected.
 void Form1::WatchShownPlaces() {
   QStringList dirs;
   QString file;
   try {
     const QString dir = drives_.HostPath(Dir1.Path());
     dirs.append(dir);
-    if (Dir1.Path().size() > 3) dirs.append(QFileInfo(dir).path());
     const QString fileDir = drives_.HostPath(File1.Path());
     dirs.append(fileDir);
     if (File1.ListIndex() >= 0) file = (fileDir.endsWith(u'/') ? fileDir : fileDir + u'/') + File1.FileName();

@@ -108,14 +108,27 @@ TEST_F(DiskFollowTest, TheFileShownIsShownAgainOnlyWhenItChanged) {
   EXPECT_EQ(f.FilesShown, shown + 1);
 }
 
-// The folder shown removed elsewhere: the lists go to the nearest folder
-// above it, as for any folder removed behind the program's back.
-TEST_F(DiskFollowTest, TheFolderShownRemovedElsewhereMovesTheListsUp) {
+// The folder shown removed or renamed elsewhere: the lists go to the nearest
+// folder above it, as for any folder removed behind the program's back. A
+// change beside it in its parent re-reads nothing.
+TEST_F(DiskFollowTest, TheFolderShownRemovedOrRenamedElsewhereMovesTheListsUp) {
   Form1& f = StartAllFiles();
-  f.Dir1.SetPath("c:\\doc\\sub");
-  ASSERT_TRUE(QDir(Host("c/doc/sub")).removeRecursively());
-  QTRY_COMPARE(f.Dir1.Path(), "c:\\doc");
-  EXPECT_EQ(f.File1.Path(), "c:\\doc");
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "renamed" : "removed");
+    map.box().write("c/doc/sub/x.txt", "x");
+    f.Dir1.SetPath("c:\\doc\\sub");
+    const unsigned rereads = f.DiskRereads;
+    map.box().write("c/doc/beside.txt", "x");
+    QTest::qWait(platform::DiskWatcher::kSettleMs + 300);
+    EXPECT_EQ(f.DiskRereads, rereads);
+    if (rename)
+      ASSERT_TRUE(QDir().rename(Host("c/doc/sub"), Host("c/doc/sub2")));
+    else
+      ASSERT_TRUE(QDir(Host("c/doc/sub")).removeRecursively());
+    QTRY_COMPARE(f.Dir1.Path(), "c:\\doc");
+    EXPECT_EQ(f.File1.Path(), "c:\\doc");
+    QDir(Host("c/doc/sub2")).removeRecursively();
+  }
   EXPECT_TRUE(ui.boxes.isEmpty());
 }
 

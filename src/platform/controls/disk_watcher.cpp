@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace platform {
@@ -22,25 +23,37 @@ DiskWatcher::DiskWatcher(QObject* parent) : QObject(parent) {
 }
 
 void DiskWatcher::Watch(const QStringList& hostDirs, const QString& hostFile) {
-  QStringList dirs;
-  for (const QString& dir : hostDirs)
-    if (!dir.isEmpty() && !dirs.contains(dir)) dirs.append(dir);
-  fileStamp_ = StampOf(hostFile);
-  if (dirs == dirs_ && hostFile == file_) return;
-  // Only the paths that differ: a watch kept is not lost for the time between.
-  QStringList gone, added;
-  for (const QString& dir : dirs_)
-    if (!dirs.contains(dir)) gone.append(dir);
-  for (const QString& dir : dirs)
-    if (!dirs_.contains(dir)) added.append(dir);
-  if (hostFile != file_) {
-    if (!file_.isEmpty()) gone.append(file_);
-    if (!hostFile.isEmpty()) added.append(hostFile);
+  dirs_.clear();
+  dirStamps_.clear();
+  for (const QString& dir : hostDirs) {
+    if (dir.isEmpty() || dirs_.contains(dir)) continue;
+    dirs_.append(dir);
+    dirStamps_.append(StampOf(dir));
   }
+  file_ = hostFile;
+  fileStamp_ = StampOf(hostFile);
+  // Only the paths that differ: a watch kept is not lost for the time between.
+  const QStringList wanted = Wanted();
+  const QStringList watched = watcher_.files() + watcher_.directories();
+  QStringList gone, added;
+  for (const QString& path : watched)
+    if (!wanted.contains(path)) gone.append(path);
+  for (const QString& path : wanted)
+    if (!watched.contains(path)) added.append(path);
   if (!gone.isEmpty()) watcher_.removePaths(gone);
   if (!added.isEmpty()) watcher_.addPaths(added);  // what cannot be watched is left out
-  dirs_ = dirs;
-  file_ = hostFile;
+}
+
+// The directories, their parents (a directory's own watch does not report
+// its rename), and the file.
+QStringList DiskWatcher::Wanted() const {
+  QStringList wanted = dirs_;
+  for (const QString& dir : dirs_) {
+    const QString parent = QFileInfo(dir).path();
+    if (parent != dir && !wanted.contains(parent)) wanted.append(parent);
+  }
+  if (!file_.isEmpty() && !wanted.contains(file_)) wanted.append(file_);
+  return wanted;
 }
 
 bool DiskWatcher::FileChanged() const { return !(StampOf(file_) == fileStamp_); }
@@ -50,14 +63,21 @@ void DiskWatcher::Settle() {
   sinceChange_.start();
 }
 
-void DiskWatcher::Changed() {
+void DiskWatcher::Changed(const QString& path) {
   // A path removed from the disk leaves the watcher; one made again (a file
   // written by a rename over it, a folder made anew) is watched again.
   const QStringList watched = watcher_.files() + watcher_.directories();
   QStringList lost;
-  for (const QString& path : dirs_ + QStringList{file_})
-    if (!path.isEmpty() && !watched.contains(path)) lost.append(path);
+  for (const QString& wanted : Wanted())
+    if (!watched.contains(wanted)) lost.append(wanted);
   if (!lost.isEmpty()) watcher_.addPaths(lost);
+  // In a parent, only what becomes of the directory below it counts.
+  if (!dirs_.contains(path) && path != file_) {
+    bool moved = false;
+    for (qsizetype i = 0; i < dirs_.size(); ++i)
+      moved = moved || (QFileInfo(dirs_[i]).path() == path && !(StampOf(dirs_[i]).SameEntry(dirStamps_[i])));
+    if (!moved) return;
+  }
   if (timer_.isActive()) return;
   int wait = kSettleMs;
   if (sinceChange_.isValid())

@@ -9,8 +9,9 @@
 namespace platform {
 
 // Follows a few host directories and one host file on the disk (inotify,
-// through QFileSystemWatcher) and raises Change once the disk has changed
-// there: kSettleMs after the first change, and never sooner than
+// through QFileSystemWatcher), and each directory's parent for the
+// directory's own rename or removal, and raises Change once the disk has
+// changed there: kSettleMs after the first change, and never sooner than
 // kMinIntervalMs after the Change before, so that a burst of changes (an
 // archive unpacking a hundred thousand files) costs one re-read per interval
 // at most, while a single change shows well within a second.
@@ -44,14 +45,19 @@ class DiskWatcher : public QObject {
     bool exists = false;
     qint64 device = 0, inode = 0, size = 0, modifiedNs = 0, changedNs = 0;
     bool operator==(const FileStamp&) const = default;
+    bool SameEntry(const FileStamp& o) const {
+      return exists == o.exists && device == o.device && inode == o.inode;
+    }
   };
   static FileStamp StampOf(const QString& hostFile);
-  void Changed();
+  QStringList Wanted() const;
+  void Changed(const QString& path);
 
   QFileSystemWatcher watcher_;
   QTimer timer_;
   QElapsedTimer sinceChange_;  // since the last Change, invalid before the first
   QStringList dirs_;
+  QList<FileStamp> dirStamps_;  // of dirs_, at Watch
   QString file_;
   FileStamp fileStamp_;
 };

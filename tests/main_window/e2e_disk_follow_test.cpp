@@ -1,0 +1,116 @@
+// End to end: the built program's lists follow files that other processes
+// make and remove in the folder shown, the selection kept, as the display
+// shows it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTest>
+#include <iostream>
+
+#include "platform/ui/fonts.h"
+#include "support/program_session.h"
+#include "x_program.h"
+
+namespace {
+
+using testing_support::Program;
+using testing_support::ProgramFiles;
+using testing_support::VirtualDisplay;
+
+// Where the program started in the sandbox's root puts its file list, the
+// list's first row and the menu "ﾌｧｲﾙ", from the same form laid out here.
+struct Targets {
+  QRect fileList;
+  QPoint firstRow, fileMenu;
+};
+
+Targets MeasureTargets(ProgramFiles& files) {
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(files.box.root());
+  Targets at;
+  {
+    testing_support::ProgramSession run(files);
+    const QWidget* window = run.form.Form.widget();
+    auto* list = static_cast<QAbstractItemView*>(run.form.File1.widget());
+    at.fileList = QRect(list->mapTo(window, QPoint(0, 0)), list->size());
+    at.firstRow = list->viewport()->mapTo(window, QPoint(20, 6));
+    const QMenuBar* bar = run.form.Form.menuBar();
+    at.fileMenu = bar->mapTo(window, bar->actionGeometry(run.form.File_idm.action()).center());
+  }
+  QDir::setCurrent(oldCwd);
+  return at;
+}
+
+class DiskFollowEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication::setFont(platform::UiFont());
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
+  }
+  // The selected file as "CBｺﾋﾟｰ" puts it on the clipboard.
+  QString SelectedFile(const Program& program, const Targets& at) const {
+    const int windows = program.visibleWindows();
+    program.click(at.fileMenu);
+    QDeadlineTimer deadline(5000);  // the drop-down menu is a window of its own
+    while (program.visibleWindows() == windows && !deadline.hasExpired()) QTest::qWait(20);
+    program.keys({QStringLiteral("Down"), QStringLiteral("Return")});  // the first item, "CBｺﾋﾟｰ"
+    QString text;
+    for (deadline.setRemainingTime(5000); !deadline.hasExpired(); QTest::qWait(20)) {
+      text = QString::fromLocal8Bit(program.clipboard(QStringLiteral("UTF8_STRING")));
+      if (!text.isEmpty()) break;
+    }
+    return text.section(u'\\', -1);
+  }
+  // Runs a command as another process, then waits until the file list looks
+  // different; how long that took, or -1.
+  qint64 ChangeAndAwaitTheList(const Program& program, const Targets& at, const QStringList& command) {
+    const QString before = QStringLiteral(QUORVIN_ARTIFACTS "/e2e-disk-follow-before.png");
+    const QImage was = program.screenshot(before).copy(at.fileList);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(QProcess::execute(command.front(), command.mid(1)), 0);
+    const QString now = QStringLiteral(QUORVIN_ARTIFACTS "/e2e-disk-follow-now.png");
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(20))
+      if (program.screenshot(now).copy(at.fileList) != was) return clock.elapsed();
+    return -1;
+  }
+
+  VirtualDisplay display_;
+  ProgramFiles files_;
+};
+
+TEST_F(DiskFollowEndToEnd, AFileMadeOrRemovedByAnotherProcessShowsAndTheSelectionStays) {
+  for (const char* name : {"b.txt", "d.txt"}) files_.box.write(QString::fromLatin1(name), "x");
+  const Targets at = MeasureTargets(files_);
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  // The window takes clicks once it has its size and place, as a user sees.
+  QString selected;
+  for (QDeadlineTimer deadline(5000); selected != "d.txt" && !deadline.hasExpired();) {
+    program.click(at.firstRow);  // the focus to the file list
+    program.keys({QStringLiteral("Down")});
+    selected = SelectedFile(program, at);
+  }
+  ASSERT_EQ(selected, "d.txt");
+
+  const qint64 made = ChangeAndAwaitTheList(program, at, {"touch", files_.box.path("a.txt")});
+  std::cout << "a file made by touch showed after " << made << " ms\n";
+  EXPECT_GE(made, 0) << "the list did not change";
+  EXPECT_EQ(SelectedFile(program, at), "d.txt");
+
+  const qint64 removed = ChangeAndAwaitTheList(program, at, {"rm", files_.box.path("b.txt")});
+  std::cout << "a file removed by rm went after " << removed << " ms\n";
+  EXPECT_GE(removed, 0) << "the list did not change";
+  EXPECT_EQ(SelectedFile(program, at), "d.txt");
+  program.keys({QStringLiteral("Home")});  // the file list still has the focus
+  EXPECT_EQ(SelectedFile(program, at), "a.txt");
+}
+
+}  // namespace

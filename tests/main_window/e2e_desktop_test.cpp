@@ -1,6 +1,7 @@
-// End to end: the built program's lists follow files that other processes
-// make and remove in the folder shown, the selection kept, as the display
-// shows it.
+// End to end, the built program among the desktop's other programs: its lists
+// follow files that other processes make and remove in the folder shown, the
+// selection kept, as the display shows it; and a file manager's "Open with"
+// (gio launch with the desktop entry) opens it on a file.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <iostream>
 
@@ -48,7 +50,7 @@ Targets MeasureTargets(ProgramFiles& files) {
   return at;
 }
 
-class DiskFollowEndToEnd : public testing::Test {
+class DesktopEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     QApplication::setFont(platform::UiFont());
@@ -86,7 +88,7 @@ class DiskFollowEndToEnd : public testing::Test {
   ProgramFiles files_;
 };
 
-TEST_F(DiskFollowEndToEnd, AFileMadeOrRemovedByAnotherProcessShowsAndTheSelectionStays) {
+TEST_F(DesktopEndToEnd, AFileMadeOrRemovedByAnotherProcessShowsAndTheSelectionStays) {
   for (const char* name : {"b.txt", "d.txt"}) files_.box.write(QString::fromLatin1(name), "x");
   const Targets at = MeasureTargets(files_);
   Program program(display_, files_);
@@ -111,6 +113,26 @@ TEST_F(DiskFollowEndToEnd, AFileMadeOrRemovedByAnotherProcessShowsAndTheSelectio
   EXPECT_EQ(SelectedFile(program, at), "d.txt");
   program.keys({QStringLiteral("Home")});  // the file list still has the focus
   EXPECT_EQ(SelectedFile(program, at), "a.txt");
+}
+
+// As a file manager starts it for "Open with": GIO runs the desktop entry's
+// Exec line with the file, and the program shows that file in its folder.
+TEST_F(DesktopEndToEnd, GioLaunchWithAFileOpensTheProgramOnIt) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+    GTEST_SKIP() << "gio is not installed (libglib2.0-bin)";
+  for (const char* name : {"docs/b.txt", "docs/z.txt"}) files_.box.write(QString::fromLatin1(name), "x");
+  files_.box.mkdir(QStringLiteral("bin"));
+  ASSERT_TRUE(QFile::link(QStringLiteral(QUORVIN_BINARY), files_.box.path(QStringLiteral("bin/quorvin"))));
+  const Targets at = MeasureTargets(files_);
+  Program program(
+      display_, files_, QStringLiteral("gio"),
+      {QStringLiteral("launch"), QStringLiteral(QUORVIN_DESKTOP_FILE), files_.box.path("docs/z.txt")},
+      files_.box.path(QStringLiteral("bin")) + u':' + qEnvironmentVariable("PATH"));
+  ASSERT_TRUE(program.shown()) << "no window after gio launch";
+  QString selected;
+  for (QDeadlineTimer deadline(5000); selected.isEmpty() && !deadline.hasExpired();)
+    selected = SelectedFile(program, at);
+  EXPECT_EQ(selected, "z.txt");
 }
 
 }  // namespace

@@ -26,8 +26,13 @@ void Reread(const std::function<void()>& refresh) {
 
 // A drive that is not ready falls back to the start drive; a ready one whose
 // directory has gone shows the nearest folder above it.
+// A drive the user chooses gives up the letters of the volumes unmounted
+// meanwhile (but its own); a fallback is no choice.
 void Form1::Drive1_Change() {
+  const bool choice = !fallingBack_;
+  const QString chosen = Drive1.Drive();
   if (!ShowDrivesDirectory()) FallBackToStartDrive();
+  if (choice) ReleaseUnmountedMedia(chosen);
 }
 
 // Back to the start drive, silently. Only once at a time: when the start drive

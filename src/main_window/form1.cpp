@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <memory>
 
+#include "platform/core/windows_directory.h"
+
 namespace {
 
 // The window's controls raise their events only to the window's handlers:
@@ -27,7 +29,7 @@ void MakeArray(platform::ControlArray<platform::CommandButton>& array, int count
 }  // namespace
 
 Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives)
-    : settings_(settings), ui_(ui), drives_(drives) {
+    : settings_(settings), ui_(ui), drives_(drives), Media1(drives, platform::WindowsDirectory()) {
   MakeArray(Command1, 10, Form.client());
   MakeArray(Command7, 2, Form.client());
   MakeArray(Command8, 3, Form.client());
@@ -87,6 +89,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
   Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
   Wire(*this, Watcher1, &platform::DiskWatcher::Change, &Form1::Watcher1_Change);
+  Wire(*this, Mounts1, &platform::MountWatcher::Change, &Form1::Mounts1_Change);
   Wire(*this, ListMenu1, &platform::ListMenu::Refresh, &Form1::ListMenu1_Refresh);
   Wire(*this, ListMenu1, &platform::ListMenu::ShowHidden, &Form1::ListMenu1_ShowHidden);
 }

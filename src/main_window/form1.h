@@ -16,9 +16,11 @@
 #include "platform/controls/list_menu.h"
 #include "platform/controls/media_control.h"
 #include "platform/controls/menu_item.h"
+#include "platform/controls/mount_watcher.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
+#include "platform/core/media_drives.h"
 #include "platform/text/text_codec.h"
 
 class QMenu;
@@ -38,6 +40,7 @@ class UiServices;
 //   browser.cpp        the drive, directory and file lists and the current file
 //   disk_follow.cpp    the lists following changes on the disk, F5 and the
 //                      lists' context menu, hidden files shown or not
+//   media.cpp          mounted media as drives
 //   viewer.cpp         showing the selected file, its text encoding chosen
 //                      by hand, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
@@ -113,6 +116,7 @@ class Form1 {
   void Watcher1_Change();
   void ListMenu1_Refresh();
   void ListMenu1_ShowHidden();
+  void Mounts1_Change();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -132,6 +136,7 @@ class Form1 {
   void FollowDisk();
   void WatchShownPlaces();
   void ApplyShowHiddenFiles();
+  void ReleaseUnmountedMedia(const QString& chosen);
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
   Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
@@ -182,6 +187,9 @@ class Form1 {
   // directory and the file shown.
   platform::ListMenu ListMenu1{Form.widget(), {&Dir1, &File1}};
   platform::DiskWatcher Watcher1;
+  // Mounted media as drives, following the mount table.
+  platform::MountWatcher Mounts1;
+  platform::MediaDrives Media1;
 
   // 0 until the window has been fitted to a picture or put back on its size
   // mode's rectangle for the file selected last.

@@ -41,10 +41,20 @@ class Drives {
   // Re-reads the map. Current directories of drives that stay are kept.
   void Refresh();
 
-  // Gives a host folder outside every drive a drive of its own for this run
-  // (not written to the map): the first letter from d: on that the map does
-  // not hold. Returns the drive, or empty when every letter is taken. A
-  // letter the map takes later (the user links it) is the map's from then on.
+  // Drives of this run besides the map, never written to it: a folder named
+  // on the command line, mounted media. A letter the map holds, then or
+  // later (the user links it), is the map's. An extra drive whose root is
+  // empty is mapped but not ready.
+  //
+  // The first letter from d: that no drive holds and avoid does not name,
+  // else the first that no drive holds; empty when every letter is taken.
+  QString FreeLetter(const QStringList& avoid = {}) const;
+  // False, changing nothing, when the map holds the letter.
+  bool SetExtraDrive(const QString& drive, const QString& hostRoot);
+  void RemoveExtraDrive(const QString& drive);
+  bool IsExtraDrive(const QString& drive) const { return extraRoots_.count(DriveOf(drive)) != 0; }
+  // A host folder outside every drive on the first free letter; the drive,
+  // or empty when every letter is taken.
   QString AddSessionDrive(const QString& hostRoot);
 
   QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
@@ -97,7 +107,7 @@ class Drives {
 
   QString mapDir_;
   std::map<QString, QString> roots_;            // "c:" -> host root
-  std::map<QString, QString> sessionRoots_;     // the drives of this run only
+  std::map<QString, QString> extraRoots_;       // the drives of this run only
   std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;

@@ -21,11 +21,12 @@ MediaDrives::MediaDrives(Drives& drives, QString windowsDirectory, QStringList b
 bool MediaDrives::Update(const QList<Mount>& mounts) {
   const QList<MediaVolume> volumes = MediaVolumes(mounts, bases_);
   bool changed = false;
-  for (auto& [identity, held] : held_) {
-    const bool mounted =
-        std::any_of(volumes.begin(), volumes.end(), [&, &id = identity](const MediaVolume& v) {
-          return v.identity == id && v.mountPoint == held.mountPoint;
-        });
+  for (auto& entry : held_) {
+    const QString& identity = entry.first;
+    Held& held = entry.second;
+    const bool mounted = std::any_of(volumes.begin(), volumes.end(), [&](const MediaVolume& v) {
+      return v.identity == identity && v.mountPoint == held.mountPoint;
+    });
     if (mounted || held.mountPoint.isEmpty()) continue;
     held.mountPoint.clear();
     drives_.SetExtraDrive(held.letter, QString());  // not ready

@@ -16,10 +16,9 @@ using testing_support::ScopedEnv;
 // system's own data folder, which holds the MIME database.
 class DesktopAssociation : public ::testing::Test {
  protected:
-  void Install(const char* folder, const char* id, const QByteArray& types = {}) const {
+  void Install(const char* folder, const char* id) const {
     box.write(QString::fromLatin1(folder) + QStringLiteral("/applications/") + QString::fromLatin1(id),
-              "[Desktop Entry]\nType=Application\nName=x\nExec=true %f\n" +
-                  (types.isEmpty() ? QByteArray() : "MimeType=" + types + "\n"));
+              "[Desktop Entry]\nType=Application\nName=x\nExec=true %f\n");
   }
   QString DefaultFor(const char* extension) const {
     return platform::DesktopDefaultApplication(QStringLiteral("file.") + QString::fromLatin1(extension));

@@ -1,8 +1,11 @@
-// Quorvin!!: creates the desktop services and the main window, runs the
-// window's load handler and shows it.
+// Quorvin!!: reads the command line, creates the desktop services and the
+// main window, runs the window's load handler, goes to the place the command
+// line names and shows the window.
 
 #include <QApplication>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "main_window/form1.h"
 #include "platform/controls/program_style.h"
 #include "platform/core/drives.h"
@@ -13,6 +16,22 @@
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
+  // Before the application object: --help and --version need no display.
+  const CommandLine line = ParseCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::kHelp:
+      std::fputs(HelpText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case CommandLine::kVersion:
+      std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case CommandLine::kUsageError:
+      std::fprintf(stderr, "quorvin: %s\nTry 'quorvin --help'.\n", line.error.toLocal8Bit().constData());
+      return 2;
+    case CommandLine::kStart:
+      break;
+  }
+
   QApplication app(argc, argv);
   QApplication::setStyle(new platform::ProgramStyle);  // the application takes it over
   QApplication::setFont(platform::UiFont());
@@ -25,6 +44,7 @@ int main(int argc, char** argv) {
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
   form.Form_Load();
+  if (!line.path.isEmpty()) form.OpenStartPath(line.path);
   form.Form.Show();
   return app.exec();
 }

@@ -30,7 +30,8 @@ class MediaOrderTest : public testing_support::ProgramUnderTest {
   void Click(QWidget* w, QPoint local) {
     const QPointF pos = w->mapTo(form->Form.widget(), local);
     const QPointF global = form->Form.widget()->mapToGlobal(pos);
-    qt_handleMouseEvent(window(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, ++time);
+    qt_handleMouseEvent(window(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        ++time);
     qt_handleMouseEvent(window(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
                         ++time);
     time += 1000;  // no double click
@@ -61,7 +62,8 @@ TEST_F(MediaOrderTest, ClicksQueuedBehindAMediaOpenKeepTheirOrderTenTimesOver) {
     QTimer watch;
     if (duringOpen) {
       QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (f.MMControl1.FileName() != sound || f.MMControl1.Mode() != platform::MediaControl::kModeNotOpen) return;
+        if (f.MMControl1.FileName() != sound || f.MMControl1.Mode() != platform::MediaControl::kModeNotOpen)
+          return;
         watch.stop();
         ClickFile(2);
         ClickSw();

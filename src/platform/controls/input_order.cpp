@@ -78,7 +78,8 @@ class InputOrder : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!event->spontaneous() || !receiver->isWindowType() || !IsUserInput(event->type()) || !EventsHeldBack())
+    if (!event->spontaneous() || !receiver->isWindowType() || !IsUserInput(event->type()) ||
+        !EventsHeldBack())
       return false;
     if (event->type() == QEvent::ShortcutOverride) {
       // Claimed, so that no shortcut runs now: the key press that follows

@@ -88,6 +88,10 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
     return doc;
   }
   doc.encoding_ = IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kCp932;
+  doc.lines_.reserve(bytes.count('\n') + 1);
+  // The two usual line ends are shared by all lines that have them.
+  static const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+  static const QByteArray kLf = QByteArrayLiteral("\n");
   bool lineEndKnown = false;
   qsizetype pos = 0;
   while (pos < bytes.size()) {
@@ -96,7 +100,8 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
     const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
     if (newline >= 0 && contentEnd > pos && bytes[contentEnd - 1] == '\r') --contentEnd;
     QByteArray content = bytes.sliced(pos, contentEnd - pos);
-    QByteArray end = bytes.sliced(contentEnd, next - contentEnd);
+    const qsizetype endSize = next - contentEnd;
+    QByteArray end = endSize == 2 ? kCrLf : endSize == 1 ? kLf : QByteArray();
     if (!lineEndKnown && !end.isEmpty()) {
       doc.lineEnd_ = end;
       lineEndKnown = true;

@@ -23,7 +23,8 @@ namespace {
 class InputOrderTest : public ::testing::Test {
  protected:
   struct List : QWidget {
-    explicit List(QWidget* parent, std::function<void()> raise) : QWidget(parent), click(this, std::move(raise)) {
+    explicit List(QWidget* parent, std::function<void()> raise)
+        : QWidget(parent), click(this, std::move(raise)) {
       setFixedSize(80, 40);
     }
     void mousePressEvent(QMouseEvent*) override { click.Post(); }
@@ -46,7 +47,8 @@ class InputOrderTest : public ::testing::Test {
     auto* shortcut = new QAction(&window);
     shortcut->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     window.addAction(shortcut);
-    QObject::connect(shortcut, &QAction::triggered, [this] { order << QStringLiteral("shortcut ") + edit->text(); });
+    QObject::connect(shortcut, &QAction::triggered,
+                     [this] { order << QStringLiteral("shortcut ") + edit->text(); });
     platform::KeepInputInOrder();
     window.show();
     window.activateWindow();
@@ -60,8 +62,10 @@ class InputOrderTest : public ::testing::Test {
   void RawClick(QWidget* w) {
     const QPointF pos = at(w);
     const QPointF global = window.mapToGlobal(pos);
-    qt_handleMouseEvent(handle(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, ++time);
-    qt_handleMouseEvent(handle(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, ++time);
+    qt_handleMouseEvent(handle(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        ++time);
+    qt_handleMouseEvent(handle(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        ++time);
     time += 1000;  // no double click
   }
 

@@ -6,6 +6,7 @@
 #include "main_window/form1.h"
 #include "platform/controls/program_style.h"
 #include "platform/core/drives.h"
+#include "platform/core/malloc_arenas.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
 #include "platform/ui/fonts.h"
@@ -13,6 +14,7 @@
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
+  platform::BoundMallocArenas();
   QApplication app(argc, argv);
   QApplication::setStyle(new platform::ProgramStyle);  // the application takes it over
   QApplication::setFont(platform::UiFont());

@@ -1,10 +1,12 @@
 #include "platform/controls/input_order.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 #include <memory>
 
@@ -58,6 +60,19 @@ bool BlockedByModal(QWindow* window) {
   return false;
 }
 
+constexpr char kAtOnce[] = "quorvinInputAtOnce";
+
+// Input the window answers at once: a modal dialog running now (or a popup
+// of it), or a window marked with DeliverInputAtOnce.
+bool TakesInputAtOnce(QWindow* window) {
+  QWindow* modal = QGuiApplication::modalWindow();
+  for (QWindow* w = window; w; w = w->transientParent())
+    if (w == modal) return true;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == window) return top->property(kAtOnce).toBool();
+  return false;
+}
+
 void Deliver(QWindow* window, QEvent* event) {
   if (BlockedByModal(window)) return;
   if (event->type() == QEvent::KeyPress) {
@@ -79,7 +94,7 @@ class InputOrder : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!event->spontaneous() || !receiver->isWindowType() || !IsUserInput(event->type()) ||
-        !EventsHeldBack())
+        !EventsHeldBack() || TakesInputAtOnce(static_cast<QWindow*>(receiver)))
       return false;
     if (event->type() == QEvent::ShortcutOverride) {
       // Claimed, so that no shortcut runs now: the key press that follows
@@ -105,5 +120,7 @@ void KeepInputInOrder() {
   filter = new InputOrder(app);
   app->installEventFilter(filter);
 }
+
+void DeliverInputAtOnce(QWidget* window) { window->window()->setProperty(kAtOnce, true); }
 
 }  // namespace platform

@@ -130,4 +130,25 @@ TEST_F(InputOrderTest, KeptClickOnAWindowThatAModalDialogBlocksIsDroppedAndTheDi
   EXPECT_TRUE(order.isEmpty()) << order.join(' ').toStdString();
 }
 
+// A window marked to answer at once (a progress window's Cancel) is clicked
+// while a wait runs; the main window's click, right before it, waits.
+TEST_F(InputOrderTest, AWindowMarkedToAnswerAtOnceIsClickedDuringAWait) {
+  button->setEnabled(true);
+  QWidget progress;
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &progress);
+  QObject::connect(cancel, &QPushButton::clicked, [this] { order << QStringLiteral("cancel"); });
+  platform::DeliverInputAtOnce(&progress);
+  progress.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+  QTimer::singleShot(0, [&] {
+    RawClick(button);
+    QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {},
+                      cancel->mapTo(&progress, cancel->rect().center()));
+  });
+  EXPECT_TRUE(platform::WaitResponsively([&] { return order.contains("cancel"); }, 5000));
+  order << QStringLiteral("wait over");
+  QTRY_COMPARE(order.size(), 3);
+  EXPECT_EQ(order, QStringList({"cancel", "wait over", "button"}));
+}
+
 }  // namespace

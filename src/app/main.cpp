@@ -9,6 +9,7 @@
 #include "main_window/form1.h"
 #include "platform/controls/program_style.h"
 #include "platform/core/drives.h"
+#include "platform/core/malloc_arenas.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
 #include "platform/ui/fonts.h"
@@ -16,6 +17,7 @@
 #include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
+  platform::BoundMallocArenas();
   // Before the application object: --help and --version need no display.
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.action) {

@@ -1,6 +1,9 @@
 // "Cp" and "Rn" of the selected file, and the steps all five file commands
 // share: the name input dialog, going to a directory, showing the directory a
-// command changed, and the failure branch.
+// command changed, the check that a listed file is a file still, and the
+// failure branch.
+
+#include <sys/stat.h>
 
 #include "dialogs/inputbox.h"
 #include "file_ops/file_names.h"
@@ -8,6 +11,7 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_operations.h"
+#include "platform/core/host_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -45,10 +49,27 @@ void Form1::ShowDirectoryAfterChange(const QString& dosDir) {
   RefreshLists();
 }
 
+// The host path of the file selected in the list, checked to be a regular
+// file still (or a link to one): a name another program has turned into a
+// folder, a link to one, a FIFO or a device since the list was read is not
+// acted on. The lists are read again and Error 75 thrown, for the command's
+// own message. A name that is gone is left to the command to fail on.
+QString Form1::ListedFileHostPath() {
+  const QString host = file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName);
+  const auto st = platform::HostLstat(host);
+  if (!st || S_ISREG(st->st_mode)) return host;
+  if (const auto target = platform::HostStat(host);
+      S_ISLNK(st->st_mode) && target && S_ISREG(target->st_mode))
+    return host;
+  platform::IgnoreFailure([&] { RefreshLists(); });  // the command fails all the same
+  throw platform::Error(platform::kErrPathFileAccess, QStringLiteral("No longer a file: %1").arg(host));
+}
+
 void Form1::Command2_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
+    ListedFileHostPath();
     const std::optional<QString> chosen = CMDialog1.Choose({
         .action = platform::CommonDialog::kActionSaveAs,
         .title = QStringLiteral("ファイルのコピー"),
@@ -59,8 +80,8 @@ void Form1::Command2_Click() {
     });
     if (!chosen) return;
     const qsizetype cut = chosen->lastIndexOf(u'\\');
-    platform::CopyFileReplacing(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                                file_ops::TypedChildPath(drives_, chosen->left(cut), chosen->mid(cut + 1)));
+    const QString target = file_ops::TypedChildPath(drives_, chosen->left(cut), chosen->mid(cut + 1));
+    platform::CopyFileReplacing(ListedFileHostPath(), target);
     RefreshLists();
   } catch (const platform::Error&) {
     ui_.ErrorBox(QStringLiteral("コピーできませんでした"));
@@ -71,10 +92,11 @@ void Form1::Command4_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
+    ListedFileHostPath();
     const std::optional<QString> name = ShowNameInput(QStringLiteral("ﾘﾈｰﾑ"), settings_.CurrentName);
     if (!name || name->isEmpty() || *name == settings_.CurrentName) return;
-    platform::RenameNoReplace(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                              file_ops::TypedChildPath(drives_, settings_.CurrentDir, *name));
+    const QString target = file_ops::TypedChildPath(drives_, settings_.CurrentDir, *name);
+    platform::RenameNoReplace(ListedFileHostPath(), target);
     RefreshLists();
   } catch (const platform::Error&) {
     ui_.ErrorBox(QStringLiteral("リネームできませんでした"));

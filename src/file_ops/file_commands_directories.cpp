@@ -14,7 +14,7 @@ void Form1::Command3_Click() {
     UpdateCurrentFile();
     if (!settings_.CurrentName.isEmpty()) {
       // Into the desktop Trash, where it can be restored from.
-      platform::MoveToTrash(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName));
+      platform::MoveToTrash(ListedFileHostPath());
       RefreshLists();
       return;
     }

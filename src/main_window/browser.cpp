@@ -16,8 +16,13 @@ const QChar kBackslash(QLatin1Char('\\'));
 
 // A drive that is not ready falls back to the start drive; a ready one whose
 // directory has gone shows the nearest folder above it.
+// A drive the user chooses gives up the letters of the volumes unmounted
+// meanwhile (but its own); a fallback is no choice.
 void Form1::Drive1_Change() {
+  const bool choice = !fallingBack_;
+  const QString chosen = Drive1.Drive();
   if (!ShowDrivesDirectory()) FallBackToStartDrive();
+  if (choice) ReleaseUnmountedMedia(chosen);
 }
 
 // Back to the start drive, silently. Only once at a time: when the start drive
@@ -94,6 +99,7 @@ void Form1::RefreshLists() {
   if (File1.ListCount() > 0) File1.SetListIndex(0);
   UpdateCurrentFile();
   ShowFile();
+  WatchShownPlaces();
 }
 
 void Form1::UpdateCurrentFile() {

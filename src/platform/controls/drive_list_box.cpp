@@ -6,8 +6,6 @@
 
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
-#include "platform/core/mount_watcher.h"
-#include "platform/core/mounted_drives.h"
 
 namespace platform {
 
@@ -16,7 +14,7 @@ DriveListBox::DriveListBox(Drives& drives, QWidget* parent)
       drives_(drives),
       combo_(static_cast<QComboBox*>(widget())),
       drive_(drives.CurrentDrive()),
-      userChange_(this, [this] { RaiseChange(); }) {
+      userChange_(this, [this] { emit Change(); }) {
   Fill();
   connect(combo_, &QComboBox::activated, this, [this](int index) {
     if (index < 0 || index >= shown_.size() || shown_[index] == drive_) return;
@@ -27,7 +25,8 @@ DriveListBox::DriveListBox(Drives& drives, QWidget* parent)
 
 QString DriveListBox::Label(const QString& drive) const {
   if (!drives_.IsReady(drive)) return drive;
-  return QStringLiteral("%1 [%2]").arg(drive, drives_.Label(drive));
+  const QString name = QFileInfo(drives_.Root(drive)).fileName();
+  return QStringLiteral("%1 [%2]").arg(drive, name.isEmpty() ? QStringLiteral("/") : name);
 }
 
 void DriveListBox::Fill() {
@@ -50,36 +49,18 @@ void DriveListBox::SetDrive(const QString& text) {
     combo_->setCurrentIndex(static_cast<int>(shown_.indexOf(drive_)));
   }
   userChange_.Cancel();
-  RaiseChange();
-}
-
-// A medium's drive that is away goes once another drive is chosen.
-void DriveListBox::RaiseChange() {
-  if (media_ && media_->Release(drive_)) Fill();
   emit Change();
 }
 
 void DriveListBox::Refresh() {
   drives_.Refresh();
-  if (media_) media_->Reassign(drive_);
   const bool gone = !drives_.List().contains(drive_);
   if (gone) drive_ = drives_.CurrentDrive();
   Fill();
   if (gone) {
     userChange_.Cancel();
-    RaiseChange();
+    emit Change();
   }
-}
-
-void DriveListBox::FollowMounts(MountedDrives& media) {
-  media_ = &media;
-  auto* watcher = new MountWatcher(media.mountInfo(), this);
-  connect(watcher, &MountWatcher::Changed, this, &DriveListBox::MountsChanged);
-  MountsChanged();
-}
-
-void DriveListBox::MountsChanged() {
-  if (media_ && media_->Update(drive_)) Fill();
 }
 
 }  // namespace platform

@@ -11,7 +11,6 @@ class QComboBox;
 namespace platform {
 
 class Drives;
-class MountedDrives;
 
 // The drive list: a drop-down of every mapped drive, ready or not. A ready
 // drive shows as "c: [name]" (the name of its root folder), one that is not
@@ -31,12 +30,6 @@ class DriveListBox : public Control {
   // Re-reads the drive map. When the chosen drive is gone, the current drive
   // is chosen (raising Change).
   void Refresh();
-  // From now on mounted media come and go as drives while the list is shown
-  // (see MountedDrives); a medium's drive that is away stays while it is
-  // chosen and goes once another drive is.
-  void FollowMounts(MountedDrives& media);
-  // Something was mounted or unmounted: the media drives are read again.
-  void MountsChanged();
 
  signals:
   void Change();
@@ -44,13 +37,11 @@ class DriveListBox : public Control {
  private:
   void Fill();
   QString Label(const QString& drive) const;
-  void RaiseChange();
 
   Drives& drives_;
   QComboBox* combo_;
   QStringList shown_;
   QString drive_;  // "c:"
-  MountedDrives* media_ = nullptr;
   UserEvent userChange_;
 };
 

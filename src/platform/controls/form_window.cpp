@@ -18,6 +18,8 @@
 #include <limits>
 
 #include "platform/controls/control.h"
+#include "platform/controls/input_order.h"
+#include "platform/core/host_name.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
 
@@ -76,7 +78,8 @@ QStringList LocalFiles(const QMimeData* data) {
   QStringList files;
   if (!data || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
+    if (url.isLocalFile())  // by the URI's bytes, which need not be UTF-8
+      files.append(HostPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
   return files;
 }
 
@@ -120,7 +123,8 @@ class FormWindow::Window : public QMainWindow {
     if (event->type() == QEvent::WindowStateChange) control_.AnnounceResize(true);
   }
   void closeEvent(QCloseEvent* event) override {
-    // Asked to close while a command waits for a media file: close after it.
+    // Asked to close while a command waits for a media file, or while events
+    // wait their turn: close after them.
     if (HoldBackWhileWaiting(this, [this] { close(); })) {
       event->ignore();
       return;
@@ -150,6 +154,7 @@ FormWindow::FormWindow(BorderStyle style, QWidget* owner)
   // drag before a control under it (a text box) would take it as text.
   window_->setAcceptDrops(true);
   QCoreApplication::instance()->installEventFilter(this);
+  KeepInputInOrder();
 }
 
 FormWindow::~FormWindow() = default;

@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
@@ -22,13 +23,16 @@ namespace {
 
 // The file behind a symbolic link, or the path itself for a new file.
 QString TargetOf(const QString& hostPath) {
-  const QFileInfo info(hostPath);
-  if (!info.exists()) {
-    if (info.isSymLink()) return info.symLinkTarget();  // a dangling link: make what it names
-    return info.absoluteFilePath();
+  const auto info = HostStat(hostPath);
+  if (!info) {
+    const auto link = HostLstat(hostPath);
+    if (link && S_ISLNK(link->st_mode))
+      return HostLinkTarget(hostPath);  // a dangling link: make what it names
+    return QFileInfo(hostPath).absoluteFilePath();
   }
-  if (!info.isFile()) throw Error(kErrPathFileAccess, QStringLiteral("Not a regular file: %1").arg(hostPath));
-  return info.canonicalFilePath();
+  if (!S_ISREG(info->st_mode))
+    throw Error(kErrPathFileAccess, QStringLiteral("Not a regular file: %1").arg(hostPath));
+  return HostCanonicalPath(hostPath);
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -55,7 +59,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 bool IsWriteProtected(const QString& hostPath) {
-  const QByteArray name = QFile::encodeName(hostPath);
+  const QByteArray name = HostPathBytes(hostPath);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) return true;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
@@ -72,11 +76,10 @@ void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
   const QString target = TargetOf(hostPath);
   const QFileInfo targetInfo(target);
   struct stat old {};
-  const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+  const bool exists = ::stat(HostPathBytes(target).constData(), &old) == 0;
 
   QByteArray temp =
-      QFile::encodeName(targetInfo.absolutePath() + u'/' + TemporaryFilePrefix(targetInfo.fileName())) +
-      "XXXXXX";
+      HostPathBytes(targetInfo.absolutePath() + u'/' + TemporaryFilePrefix(targetInfo.fileName())) + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail(errno, hostPath);
 
@@ -95,7 +98,7 @@ void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
       throw;
     }
   }
-  if (!err && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) err = errno;
+  if (!err && ::rename(temp.constData(), HostPathBytes(target).constData()) != 0) err = errno;
   if (err) {
     ::unlink(temp.constData());
     Fail(err, hostPath);

@@ -1,15 +1,20 @@
 #include "platform/core/drives.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
 #include "platform/core/host_directory.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
@@ -35,26 +40,67 @@ QString JoinHost(const QString& root, const QStringList& names) {
 }
 
 bool ExistsOnDisk(const QString& hostPath) {
-  const QFileInfo fi(hostPath);
-  return fi.exists() || fi.isSymLink();
+  struct stat st {};
+  return ::lstat(HostPathBytes(hostPath).constData(), &st) == 0;
+}
+
+bool IsHostDirectory(const QString& hostPath) {
+  struct stat st {};
+  return ::stat(HostPathBytes(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MayEnter(const QString& hostDir, int mode) {
-  return ::access(QFile::encodeName(hostDir).constData(), mode) == 0;
+  return ::access(HostPathBytes(hostDir).constData(), mode) == 0;
 }
 
-// The entry of hostDir that name names: itself when it exists, else the first
-// (in byte order) that equals it without regard to case, else name.
-QString DiskSpelling(const QString& hostDir, const QString& name) {
-  if (ExistsOnDisk(JoinHost(hostDir, {name}))) return name;
-  QString best;
-  try {
-    for (const HostEntry& e : ReadHostDirectory(hostDir, EntryKinds::kBoth))
-      if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (best.isEmpty() || e.name < best)) best = e.name;
-  } catch (const Error&) {
-    // A folder that does not exist yet holds no other spelling.
+bool ChangeWorkingDirectory(const QString& hostDir) {
+  return ::chdir(HostPathBytes(hostDir).constData()) == 0;
+}
+
+QString WorkingDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return QDir::currentPath();
+    buffer.resize(buffer.size() * 2);
   }
-  return best.isEmpty() ? name : best;
+  return HostPathText(buffer.data());
+}
+
+std::vector<HostEntry> EntriesOf(const QString& hostDir) {
+  try {
+    return ReadHostDirectory(hostDir, EntryKinds::kBoth);
+  } catch (const Error&) {
+    return {};  // a folder that does not exist yet holds no entry
+  }
+}
+
+// The name the lists show for the entry of hostDir stored as hostName.
+QString ShownName(const QString& hostDir, const QString& hostName) {
+  if (IsPlainHostText(hostName)) return hostName;
+  for (const HostEntry& e : EntriesOf(hostDir))
+    if (e.hostName == hostName) return e.name;
+  return hostName;
+}
+
+struct Spelling {
+  QString host, dos;
+};
+
+// The entry of hostDir that a DOS name names: the one stored with exactly
+// those bytes (a name as the lists show it, the bytes of its UTF-8 and of its
+// escapes), else the one shown so, else the first (in byte order) shown so
+// without regard to case, else the name as given.
+Spelling DiskSpelling(const QString& hostDir, const QString& name) {
+  const QString given = HostPathText(HostPathBytes(name));
+  if (ExistsOnDisk(JoinHost(hostDir, {given})))
+    return {given, given == name && IsPlainHostText(name) ? name : ShownName(hostDir, given)};
+  const HostEntry* best = nullptr;
+  const std::vector<HostEntry> entries = EntriesOf(hostDir);
+  for (const HostEntry& e : entries) {
+    if (e.name == name) return {e.hostName, e.name};
+    if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (!best || e.name < best->name)) best = &e;
+  }
+  return best ? Spelling{best->hostName, best->name} : Spelling{given, given};
 }
 
 // The part of path below root, or a null string when path is not below it.
@@ -72,7 +118,7 @@ Drives::Drives(const QString& windowsDirectory)
     : mapDir_(QDir(windowsDirectory).filePath(QStringLiteral("dosdevices"))) {
   ReadMap();
   currentDrive_ = roots_.begin()->first;
-  const QString start = NearestDosPath(QDir::currentPath());
+  const QString start = NearestDosPath(WorkingDirectory());
   if (start.isEmpty()) return;
   try {
     const Resolved r = Resolve(start);
@@ -96,41 +142,46 @@ void Drives::ReadMap() {
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
   if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
-  mediaLetters_.clear();
-  MergeMedia();
+  for (auto it = extraRoots_.begin(); it != extraRoots_.end();)
+    it = roots_.emplace(it->first, it->second).second ? std::next(it) : extraRoots_.erase(it);
 }
 
-void Drives::MergeMedia() {
-  for (const QString& letter : mediaLetters_) roots_.erase(letter);
-  mediaLetters_.clear();
-  for (const auto& [letter, medium] : media_)
-    if (roots_.emplace(letter, medium.root).second) mediaLetters_.insert(letter);
+QString Drives::FreeLetter(const QStringList& avoid) const {
+  for (const bool avoiding : {true, false}) {
+    for (char letter = 'd'; letter <= 'z'; ++letter) {
+      const QString drive = QLatin1Char(letter) + QStringLiteral(":");
+      if (!roots_.count(drive) && !(avoiding && avoid.contains(drive))) return drive;
+    }
+  }
+  return {};
 }
 
-void Drives::ForgetGoneDrives() {
-  for (auto it = currentDirs_.begin(); it != currentDirs_.end();)
-    it = roots_.count(it->first) ? std::next(it) : currentDirs_.erase(it);
-  if (!roots_.count(currentDrive_)) currentDrive_ = roots_.begin()->first;
+bool Drives::SetExtraDrive(const QString& drive, const QString& hostRoot) {
+  const QString key = DriveOf(drive);
+  if (key.isEmpty() || (roots_.count(key) && !extraRoots_.count(key))) return false;
+  extraRoots_[key] = roots_[key] = hostRoot.isEmpty() ? QString() : QDir::cleanPath(hostRoot);
+  return true;
+}
+
+void Drives::RemoveExtraDrive(const QString& drive) {
+  const QString key = DriveOf(drive);
+  if (!extraRoots_.erase(key)) return;
+  roots_.erase(key);
+  currentDirs_.erase(key);
+  if (currentDrive_ == key) currentDrive_ = roots_.begin()->first;
+}
+
+QString Drives::AddSessionDrive(const QString& hostRoot) {
+  const QString drive = FreeLetter();
+  if (!drive.isEmpty()) SetExtraDrive(drive, hostRoot);
+  return drive;
 }
 
 void Drives::Refresh() {
   ReadMap();
-  ForgetGoneDrives();
-}
-
-void Drives::SetMediaDrives(std::map<QString, MediaDrive> media) {
-  media_.clear();
-  for (auto& [letter, medium] : media)
-    if (const QString key = DriveOf(letter); key.size() == letter.size()) media_[key] = std::move(medium);
-  MergeMedia();
-  ForgetGoneDrives();
-}
-
-QString Drives::Label(const QString& drive) const {
-  const QString key = DriveOf(drive);
-  if (mediaLetters_.count(key) && !media_.at(key).label.isEmpty()) return media_.at(key).label;
-  const QString name = QFileInfo(Root(key)).fileName();
-  return name.isEmpty() ? QStringLiteral("/") : name;
+  for (auto it = currentDirs_.begin(); it != currentDirs_.end();)
+    it = roots_.count(it->first) ? std::next(it) : currentDirs_.erase(it);
+  if (!roots_.count(currentDrive_)) currentDrive_ = roots_.begin()->first;
 }
 
 QStringList Drives::List() const {
@@ -177,24 +228,28 @@ Drives::Resolved Drives::Resolve(const QString& dosPath) const {
   for (const QString& name : SplitDosNames(rest)) {
     if (name == QLatin1String(".")) continue;
     if (name == QLatin1String("..")) {
-      if (!r.names.isEmpty()) r.names.removeLast();
+      if (!r.names.host.isEmpty()) r.names.host.removeLast(), r.names.dos.removeLast();
       continue;
     }
-    r.names.append(DiskSpelling(JoinHost(root, r.names), name));
+    const Spelling spelling = DiskSpelling(JoinHost(root, r.names.host), name);
+    r.names.host.append(spelling.host);
+    r.names.dos.append(spelling.dos);
   }
   return r;
 }
 
-QString Drives::HostOf(const Resolved& r) const { return JoinHost(Root(r.drive), r.names); }
+QString Drives::HostOf(const Resolved& r) const { return JoinHost(Root(r.drive), r.names.host); }
 
-QString Drives::DosOf(const Resolved& r) { return r.drive + kBackslash + r.names.join(kBackslash); }
+QString Drives::DosOf(const Resolved& r) { return r.drive + kBackslash + r.names.dos.join(kBackslash); }
 
 QString Drives::HostPath(const QString& dosPath) const { return HostOf(Resolve(dosPath)); }
 
 QString Drives::FullPath(const QString& dosPath) const { return DosOf(Resolve(dosPath)); }
 
 QString Drives::DosPath(const QString& hostPath) const {
-  const QString absolute = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+  // A path from elsewhere may hold a "\\" of its own: it becomes its escape.
+  const QString absolute =
+      HostPathText(HostPathBytes(QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath())));
   QStringList forms{absolute};
   const QString canonical = QFileInfo(absolute).canonicalFilePath();
   if (!canonical.isEmpty() && canonical != absolute) forms.append(canonical);
@@ -202,7 +257,7 @@ QString Drives::DosPath(const QString& hostPath) const {
   QString bestDrive, bestRest;
   qsizetype bestLength = -1;
   for (const auto& [drive, root] : roots_) {
-    if (root.isEmpty()) continue;  // a medium taken out holds nothing
+    if (root.isEmpty()) continue;  // not ready: holds nothing
     QStringList rootForms{root};
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     if (!canonicalRoot.isEmpty() && canonicalRoot != root) rootForms.append(canonicalRoot);
@@ -217,10 +272,23 @@ QString Drives::DosPath(const QString& hostPath) const {
     }
   }
   if (bestLength < 0) return {};
-  const QStringList names = bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  for (const QString& name : names)
-    if (name.contains(kBackslash)) return {};
+  Names names;
+  QString dir = Root(bestDrive);
+  for (const QString& name : bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    names.dos.append(ShownName(dir, name));
+    names.host.append(name);
+    dir = JoinHost(dir, {name});
+  }
   return DosOf({bestDrive, names});
+}
+
+QString Drives::TypedHostPath(const QString& dosDir, const QString& name) const {
+  const QString dir = HostPath(dosDir);
+  const QString given = HostPathText(HostPathBytes(name));
+  if (!ExistsOnDisk(JoinHost(dir, {given})))
+    for (const HostEntry& e : EntriesOf(dir))
+      if (e.name == name) return JoinHost(dir, {e.hostName});
+  return JoinHost(dir, {given});
 }
 
 QString Drives::NearestDosPath(QString hostPath) const {
@@ -236,21 +304,13 @@ QString Drives::NearestDosPath(QString hostPath) const {
 
 QString Drives::CurrentDrive() const { return currentDrive_; }
 
-// A working directory on a medium would keep it busy, and the desktop could
-// not unmount it: on a medium's drive the process works in "/", and only the
-// drive's current directory moves.
-bool Drives::EnterWorkingDirectory(const QString& drive, const QString& host) const {
-  if (!IsMediaDrive(drive)) return QDir::setCurrent(host);
-  return QFileInfo(host).isDir() && MayEnter(host, X_OK) && QDir::setCurrent(QStringLiteral("/"));
-}
-
 void Drives::SetCurrentDrive(const QString& drive) {
   const QString key = DriveOf(drive);
   CheckReady(key);
-  QStringList& names = currentDirs_[key];
-  if (!EnterWorkingDirectory(key, JoinHost(Root(key), names))) {
-    names.clear();  // its directory is gone: the drive starts again at its root
-    if (!EnterWorkingDirectory(key, Root(key)))
+  Names& names = currentDirs_[key];
+  if (!ChangeWorkingDirectory(JoinHost(Root(key), names.host))) {
+    names = {};  // its directory is gone: the drive starts again at its root
+    if (!ChangeWorkingDirectory(Root(key)))
       throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(key));
   }
   currentDrive_ = key;
@@ -260,14 +320,14 @@ QString Drives::CurrentDirectory(const QString& drive) const {
   const QString key = DriveOf(drive);
   if (!IsMapped(key)) throw Error(kErrDeviceUnavailable, QStringLiteral("no drive %1").arg(drive));
   const auto it = currentDirs_.find(key);
-  return DosOf({key, it == currentDirs_.end() ? QStringList() : it->second});
+  return DosOf({key, it == currentDirs_.end() ? Names() : it->second});
 }
 
 void Drives::SetCurrentDirectory(const QString& dosPath) {
   const Resolved r = Resolve(dosPath);
   const QString host = HostOf(r);
-  if (!QFileInfo(host).isDir()) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
-  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !EnterWorkingDirectory(r.drive, host)))
+  if (!IsHostDirectory(host)) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
+  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !ChangeWorkingDirectory(host)))
     throw Error(kErrPathFileAccess, QStringLiteral("cannot enter %1").arg(dosPath));
   currentDirs_[r.drive] = r.names;
 }

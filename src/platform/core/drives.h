@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <set>
 
 #include "platform/core/host_listing_cache.h"
 
@@ -21,13 +20,14 @@ namespace platform {
 // A path without a drive is on the current drive; a path without a leading
 // separator (also "c:doc") is relative to that drive's current directory.
 // "c:" alone is the root of c:. "." and ".." never leave the drive's root.
-// Each name is taken as it is on disk, else the one entry that matches it
-// without regard to case, else as given (for names still to be made).
+// Each name is taken as it is on disk, else the entry the lists show with
+// that name, else the one that matches it without regard to case, else as
+// given (for names still to be made). Host names are carried as HostPathText
+// gives them (host_name.h): a name the lists show as its CP932 reading or
+// with escaped bytes names the entry with exactly its bytes on disk.
 //
 // One current directory is kept per drive, plus a current drive; the process's
-// working directory is always the current directory of the current drive,
-// except on a medium's drive (see SetMediaDrives), where it is "/" so that
-// the medium can be unmounted.
+// working directory is always the current directory of the current drive.
 // Directories are given out as "c:\" at a root and "c:\doc" below it, in the
 // spelling the disk has.
 //
@@ -44,21 +44,21 @@ class Drives {
   // Re-reads the map. Current directories of drives that stay are kept.
   void Refresh();
 
-  // Drives of mounted media, held for this run besides the map (see
-  // MountedDrives): "e:" -> its mount point and label. An empty root is a
-  // medium that was taken out: mapped, not ready. A letter the map holds
-  // stays the map's; the medium is not a drive then.
-  struct MediaDrive {
-    QString root;
-    QString label;
-    bool operator==(const MediaDrive&) const = default;
-  };
-  void SetMediaDrives(std::map<QString, MediaDrive> media);
-  const std::map<QString, MediaDrive>& MediaDrives() const { return media_; }
-  bool IsMediaDrive(const QString& drive) const { return mediaLetters_.count(DriveOf(drive)) != 0; }
-  // What the drive list shows beside the letter: a medium's label, else the
-  // name of the drive's root folder ("/" for the root of the file system).
-  QString Label(const QString& drive) const;
+  // Drives of this run besides the map, never written to it: a folder named
+  // on the command line, mounted media. A letter the map holds, then or
+  // later (the user links it), is the map's. An extra drive whose root is
+  // empty is mapped but not ready.
+  //
+  // The first letter from d: that no drive holds and avoid does not name,
+  // else the first that no drive holds; empty when every letter is taken.
+  QString FreeLetter(const QStringList& avoid = {}) const;
+  // False, changing nothing, when the map holds the letter.
+  bool SetExtraDrive(const QString& drive, const QString& hostRoot);
+  void RemoveExtraDrive(const QString& drive);
+  bool IsExtraDrive(const QString& drive) const { return extraRoots_.count(DriveOf(drive)) != 0; }
+  // A host folder outside every drive on the first free letter; the drive,
+  // or empty when every letter is taken.
+  QString AddSessionDrive(const QString& hostRoot);
 
   QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
   bool IsMapped(const QString& drive) const;
@@ -72,8 +72,14 @@ class Drives {
   // The same place as an absolute DOS path in the disk's spelling.
   QString FullPath(const QString& dosPath) const;
   // The DOS path of a host path (on the drive with the longest matching root),
-  // or empty when it lies outside every drive or a name in it holds a "\".
+  // its names as the lists show them; empty when it lies outside every drive.
   QString DosPath(const QString& hostPath) const;
+
+  // The host path of a name typed for a new file or folder in dosDir: the
+  // entry shown with exactly that name where there is one, else the name's
+  // own bytes (its UTF-8, with the escapes of HostPathText honoured); never
+  // another entry that matches it without regard to case.
+  QString TypedHostPath(const QString& dosDir, const QString& name) const;
 
   QString CurrentDrive() const;
   void SetCurrentDrive(const QString& drive);
@@ -88,7 +94,7 @@ class Drives {
   // directory.
   QString ProgramDirectory() const;
 
-  // The name, as stored on disk, of the regular, non-hidden file that the
+  // The name, as the lists show it, of the regular, non-hidden file that the
   // path names (its last name may hold the wildcards of FilePattern; the first
   // match in case-blind order is taken); empty when there is none.
   QString FindNormalFile(const QString& dosPath) const;
@@ -97,25 +103,25 @@ class Drives {
   HostListingCache& Listings() { return listings_; }
 
  private:
+  struct Names {
+    QStringList host;  // below the root, as HostPathText of their bytes
+    QStringList dos;   // the same names as the lists show them
+  };
   struct Resolved {
     QString drive;
-    QStringList names;  // below the root, as on disk where found
+    Names names;
   };
   Resolved Resolve(const QString& dosPath) const;
   QString HostOf(const Resolved& r) const;
   static QString DosOf(const Resolved& r);
   QString NearestDosPath(QString hostPath) const;
   void CheckReady(const QString& drive) const;
-  bool EnterWorkingDirectory(const QString& drive, const QString& host) const;
   void ReadMap();
-  void MergeMedia();
-  void ForgetGoneDrives();
 
   QString mapDir_;
-  std::map<QString, QString> roots_;            // "c:" -> host root
-  std::map<QString, MediaDrive> media_;         // the media drives offered
-  std::set<QString> mediaLetters_;              // those in roots_ (the map lacks their letter)
-  std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
+  std::map<QString, QString> roots_;       // "c:" -> host root
+  std::map<QString, QString> extraRoots_;  // the drives of this run only
+  std::map<QString, Names> currentDirs_;   // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;
 };

@@ -16,12 +16,13 @@
 #include "platform/core/checked_write.h"
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
+#include "platform/core/host_name.h"
 #include "platform/core/trash.h"
 
 namespace platform {
 namespace {
 
-QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encode(const QString& path) { return HostPathBytes(path); }
 
 [[noreturn]] void Fail(int err, const QString& what, const QString& path) {
   throw Error(ErrorNumberOfErrno(err),
@@ -57,9 +58,10 @@ int CopyBytes(int from, int to) {
 
 // The file a target names: the one behind a symbolic link, else the target.
 QString ResolvedTarget(const QString& target) {
-  const QFileInfo info(target);
-  if (info.isSymLink()) return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-  return info.absoluteFilePath();
+  const auto link = HostLstat(target);
+  if (link && S_ISLNK(link->st_mode))
+    return HostStat(target) ? HostCanonicalPath(target) : HostLinkTarget(target);
+  return QFileInfo(target).absoluteFilePath();
 }
 
 // Writes the source's bytes into a new temporary file beside target, with
@@ -103,7 +105,7 @@ void CopyFileReplacing(const QString& source, const QString& target) {
   const QByteArray temp = WriteTemporaryCopy(in.get(), from, into);
   try {
     // The file replaced stays in the Trash; from here on the copy takes its place.
-    if (QFileInfo::exists(into)) MoveToTrash(into);
+    if (HostLstat(into)) MoveToTrash(into);
   } catch (const Error&) {
     ::unlink(temp.constData());
     throw;

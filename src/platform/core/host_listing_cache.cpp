@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/host_name.h"
+
 namespace platform {
 namespace {
 
@@ -30,7 +32,7 @@ struct Stamp {
 
 bool StampOf(const QString& hostDir, Stamp* stamp) {
   struct stat st {};
-  if (stat(QFile::encodeName(hostDir).constData(), &st) != 0) return false;
+  if (stat(HostPathBytes(hostDir).constData(), &st) != 0) return false;
   *stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
   return true;
 }
@@ -63,6 +65,7 @@ struct HostListingCache::State {
   };
   std::vector<Kept> kept;
   bool dropPosted = false;
+  bool showHidden = false;
 };
 
 HostListingCache::HostListingCache() : state_(std::make_shared<State>()) {}
@@ -78,8 +81,8 @@ HostListing HostListingCache::Read(const QString& hostDir) {
     if (stamped && it->stamp == stamp) return it->listing;
     kept.erase(it);
   }
-  HostListing listing =
-      ReadHostListing(hostDir);  // stamped before reading: a change while reading reads again
+  HostListing listing = ReadHostListing(
+      hostDir, state_->showHidden);  // stamped before reading: a change while reading reads again
   if (!stamped || !Settled(stamp) || !QCoreApplication::instance()) return listing;
   if (kept.size() >= kMaxKept) kept.erase(kept.begin());
   kept.push_back({hostDir, stamp, listing});
@@ -93,6 +96,14 @@ HostListing HostListingCache::Read(const QString& hostDir) {
     });
   }
   return listing;
+}
+
+bool HostListingCache::ShowHidden() const { return state_->showHidden; }
+
+void HostListingCache::SetShowHidden(bool show) {
+  if (show == state_->showHidden) return;
+  state_->showHidden = show;
+  state_->kept.clear();
 }
 
 }  // namespace platform

@@ -1,58 +1,22 @@
 #include "platform/core/mount_table.h"
 
+#include <QDir>
 #include <QFile>
-#include <charconv>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace platform {
 namespace {
 
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
-
-// The fields of a line, split at blanks (the kernel escapes blanks inside).
-std::vector<QByteArrayView> Fields(QByteArrayView line) {
-  std::vector<QByteArrayView> fields;
-  qsizetype start = -1;
-  for (qsizetype i = 0; i <= line.size(); ++i) {
-    const bool blank = i == line.size() || line[i] == ' ' || line[i] == '\t';
-    if (blank && start >= 0) {
-      fields.push_back(line.sliced(start, i - start));
-      start = -1;
-    } else if (!blank && start < 0) {
-      start = i;
-    }
-  }
-  return fields;
-}
-
-bool ParseNumber(QByteArrayView field, int& value) {
-  const char* end = field.data() + field.size();
-  const auto [last, error] = std::from_chars(field.data(), end, value);
-  return error == std::errc() && last == end && value >= 0;
-}
-
-bool ParseLine(QByteArrayView line, MountEntry& entry) {
-  const std::vector<QByteArrayView> fields = Fields(line);
-  // id, parent, major:minor, root, mount point, options, optional fields...,
-  // "-", type, source, super options (the last may be missing on old kernels).
-  size_t separator = 6;
-  while (separator < fields.size() && fields[separator] != "-") ++separator;
-  if (separator + 2 >= fields.size()) return false;
-  if (!ParseNumber(fields[0], entry.id) || !ParseNumber(fields[1], entry.parentId)) return false;
-  entry.root = UnescapeMountField(fields[3]);
-  entry.mountPoint = UnescapeMountField(fields[4]);
-  entry.fsType = UnescapeMountField(fields[separator + 1]);
-  entry.source = UnescapeMountField(fields[separator + 2]);
-  return true;
-}
-
-}  // namespace
-
-QByteArray UnescapeMountField(QByteArrayView field) {
+// \ooo to its byte, as the kernel writes a blank, tab, line break and "\".
+QByteArray Unescape(const QByteArray& field) {
   QByteArray out;
   out.reserve(field.size());
   for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) &&
-        IsOctal(field[i + 3])) {
+    const auto isOctal = [&](qsizetype at) {
+      return at < field.size() && field[at] >= '0' && field[at] <= '7';
+    };
+    if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
       const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
       if (value <= 0xff) {
         out.append(static_cast<char>(value));
@@ -65,23 +29,68 @@ QByteArray UnescapeMountField(QByteArrayView field) {
   return out;
 }
 
-std::vector<MountEntry> ParseMountInfo(QByteArrayView text) {
-  std::vector<MountEntry> entries;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    qsizetype end = text.indexOf('\n', start);
-    if (end < 0) end = text.size();
-    MountEntry entry;
-    if (ParseLine(text.sliced(start, end - start), entry)) entries.push_back(std::move(entry));
-    start = end + 1;
-  }
-  return entries;
+// The base itself (a disk mounted on /mnt) or a folder right in it
+// (/media/$USER/LABEL, /mnt/usb), as desktops and fstab mount media; mounts
+// deeper down belong to something else.
+bool AtOrJustBelow(const QString& path, const QString& base) {
+  return path == base || (!base.endsWith(u'/') && QFileInfo(path).path() == base);
 }
 
-std::vector<MountEntry> ReadMountTable(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return ParseMountInfo(file.readAll());  // a proc file has no size: read to its end
+// The name of the link in folder that points at the device, percent-encoded.
+QString LinkNaming(const QString& folder, const QString& device) {
+  const QString target = QFileInfo(device).canonicalFilePath();
+  if (target.isEmpty()) return {};
+  for (const QFileInfo& link : QDir(folder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (link.canonicalFilePath() == target)
+      return QString::fromLatin1(QUrl::toPercentEncoding(link.fileName()));
+  return {};
+}
+
+}  // namespace
+
+QList<Mount> ParseMountInfo(const QByteArray& text) {
+  QList<Mount> mounts;
+  for (const QByteArray& line : text.split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    // id parent major:minor root mount-point options [optional...] - type source super-options
+    const qsizetype dash = fields.indexOf(QByteArray("-"), 6);
+    if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size()) continue;
+    mounts.append({QFile::decodeName(Unescape(fields[4])), QFile::decodeName(Unescape(fields[dash + 2])),
+                   QFile::decodeName(Unescape(fields[dash + 1]))});
+  }
+  return mounts;
+}
+
+QList<MediaVolume> MediaVolumes(const QList<Mount>& mounts, const QStringList& bases,
+                                const QString& devDisk) {
+  QList<MediaVolume> volumes;
+  for (const Mount& mount : mounts) {
+    const QString point = QDir::cleanPath(mount.mountPoint);
+    bool media = false;
+    for (const QString& base : bases)
+      media = media || (!base.isEmpty() && AtOrJustBelow(point, QDir::cleanPath(base)));
+    if (!media) continue;
+    QString identity;
+    if (mount.source.startsWith(u'/')) {
+      if (const QString uuid = LinkNaming(devDisk + QStringLiteral("/by-uuid"), mount.source);
+          !uuid.isEmpty())
+        identity = QStringLiteral("uuid:") + uuid;
+      else if (const QString label = LinkNaming(devDisk + QStringLiteral("/by-label"), mount.source);
+               !label.isEmpty())
+        identity = QStringLiteral("label:") + label;
+    }
+    if (identity.isEmpty())
+      identity =
+          QStringLiteral("name:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(point).fileName()));
+    volumes.removeIf([&](const MediaVolume& v) { return v.mountPoint == point; });
+    volumes.append({point, identity});
+  }
+  return volumes;
+}
+
+QStringList DefaultMediaBases() {
+  const QString user = qEnvironmentVariable("USER", QDir::home().dirName());
+  return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user, QStringLiteral("/mnt")};
 }
 
 }  // namespace platform

@@ -1,39 +1,39 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
+#include <QList>
 #include <QString>
-#include <vector>
+#include <QStringList>
 
 namespace platform {
 
-// One line of the kernel's mount table (/proc/self/mountinfo, see proc(5)):
-//
-//   36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw
-//
-// The paths and the source are kept as the bytes the kernel gives, with its
-// octal escapes (\040 for a blank, \011, \012, \134) undone; names on disk
-// need not be UTF-8.
-struct MountEntry {
-  int id = 0;
-  int parentId = 0;
-  QByteArray root;        // the mounted folder within its file system
-  QByteArray mountPoint;  // where it is mounted
-  QByteArray fsType;
-  QByteArray source;  // "/dev/sdb1", "tmpfs", "none" ...
+// One line of /proc/self/mountinfo (proc(5)): where a file system is mounted
+// and from what.
+struct Mount {
+  QString mountPoint;  // octal escapes (\040 for a blank) undone
+  QString source;      // the device or what stands in its place ("tmpfs")
+  QString fsType;
 };
 
-// The entries of a mountinfo text in its order (a later entry on the same
-// mount point lies over an earlier one). A line that lacks a field, has no
-// "-" separator or whose numbers are not numbers is skipped; nothing throws.
-std::vector<MountEntry> ParseMountInfo(QByteArrayView text);
+// The mounts of a mountinfo text, in its order. A line that does not have
+// the fields of the format is skipped; nothing in the text can make it fail.
+QList<Mount> ParseMountInfo(const QByteArray& text);
 
-// A field of the table with the kernel's octal escapes undone; a backslash
-// that is not followed by three octal digits stays as it is.
-QByteArray UnescapeMountField(QByteArrayView field);
+// A mounted volume the drive list may show: a mount on one of the base
+// folders or on a folder right in one.
+struct MediaVolume {
+  QString mountPoint;
+  QString identity;  // "uuid:…", else "label:…", else "name:" and the mount point's name
+};
 
-// The mount table of this process's mount namespace; empty when it cannot be
-// read.
-std::vector<MountEntry> ReadMountTable(const QString& path = QStringLiteral("/proc/self/mountinfo"));
+// The media among the mounts, each once (the last mount on a mount point
+// counts). The bases are /media/$USER, /run/media/$USER and /mnt on a real
+// desktop. The identity comes from /dev/disk/by-uuid and /dev/disk/by-label
+// where they name the mount's device.
+QList<MediaVolume> MediaVolumes(const QList<Mount>& mounts, const QStringList& bases,
+                                const QString& devDisk = QStringLiteral("/dev/disk"));
+
+// /media/$USER, /run/media/$USER and /mnt.
+QStringList DefaultMediaBases();
 
 }  // namespace platform

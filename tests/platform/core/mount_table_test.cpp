@@ -3,84 +3,63 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QString>
 
 #include "support/sandbox.h"
 
 namespace {
 
-using platform::MountEntry;
-using platform::ParseMountInfo;
-using platform::UnescapeMountField;
+using platform::Mount;
 
-// Lines as the kernel writes them (from a Debian 12 desktop with udisks2),
-// then lines no kernel writes, which are skipped without harm to the rest.
-constexpr char kTable[] =
-    "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw,errors=remount-ro\n"
-    "25 22 0:22 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
-    "1043 29 8:17 / /media/anna/USB\\040STICK rw,nosuid,nodev,relatime shared:598 master:3 - vfat /dev/sdb1 "
-    "rw,fmask=0022,dmask=0022,codepage=437,iocharset=ascii,shortname=mixed,utf8,errors=remount-ro\n"
-    "1100 29 7:0 / /media/anna/Ubuntu\\04022.04\\040LTS\\040amd64 ro,nosuid,nodev,relatime - iso9660 "
-    "/dev/loop0 ro,norock,check=r,map=n,blocksize=2048,iocharset=utf8\n"
-    "1200 22 0:50 /sub\\134dir /mnt/tab\\011and\\012line\\134 rw - tmpfs none rw\n"
-    "1300 22 0:51 / /mnt/old rw - tmpfs tmpfs\n"  // no super options (old kernels)
-    "\n"
-    "garbage\n"
-    "1400 22 0:52 / /mnt/noseparator rw shared:4 tmpfs tmpfs rw\n"
-    "1500 22 0:53 / /mnt/short rw - tmpfs\n"
-    "x1 22 0:54 / /mnt/badid rw - tmpfs tmpfs rw\n"
-    "1600 -1 0:55 / /mnt/negative rw - tmpfs tmpfs rw\n"
-    "1700 22 0:56 / /mnt/last rw - tmpfs last rw";  // no line break at the end
-
-TEST(MountTable, ParsesKernelLinesAndSkipsBrokenOnes) {
-  const std::vector<MountEntry> entries = ParseMountInfo(kTable);
-  struct Expected {
-    int id, parentId;
-    QByteArray root, mountPoint, fsType, source;
-  };
-  const std::vector<Expected> expected{
-      {22, 1, "/", "/", "ext4", "/dev/sda2"},
-      {25, 22, "/", "/proc", "proc", "proc"},
-      {1043, 29, "/", "/media/anna/USB STICK", "vfat", "/dev/sdb1"},
-      {1100, 29, "/", "/media/anna/Ubuntu 22.04 LTS amd64", "iso9660", "/dev/loop0"},
-      {1200, 22, "/sub\\dir", "/mnt/tab\tand\nline\\", "tmpfs", "none"},
-      {1300, 22, "/", "/mnt/old", "tmpfs", "tmpfs"},
-      {1700, 22, "/", "/mnt/last", "tmpfs", "last"},
-  };
-  ASSERT_EQ(entries.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].mountPoint.toStdString());
-    EXPECT_EQ(entries[i].id, expected[i].id);
-    EXPECT_EQ(entries[i].parentId, expected[i].parentId);
-    EXPECT_EQ(entries[i].root, expected[i].root);
-    EXPECT_EQ(entries[i].mountPoint, expected[i].mountPoint);
-    EXPECT_EQ(entries[i].fsType, expected[i].fsType);
-    EXPECT_EQ(entries[i].source, expected[i].source);
-  }
+TEST(MountTable, LinesGiveTheirMountPointSourceAndTypeAndJunkIsSkipped) {
+  const QByteArray text =
+      "26 32 0:24 / /proc rw,relatime - proc proc rw\n"
+      // optional fields before the separator; blanks, a tab and "\" escaped
+      "97 29 8:17 / /media/u/MY\\040STICK\\011x\\134 rw,nosuid shared:52 master:1 - vfat /dev/sdb1 rw\n"
+      "98 29 7:0 / /run/media/u/ISO ro - iso9660 /dev/loop0 ro\n"
+      "garbage\n"
+      "1 2 3 4 5\n"
+      "1 2 3:4 / /no-separator rw shared:1 vfat /dev/x rw\n"
+      "1 2 3:4 / /cut-short rw - vfat\n"
+      "\n"
+      "99 29 0:50 / /mnt rw - tmpfs none rw";  // no line end at the end
+  const QList<Mount> mounts = platform::ParseMountInfo(text);
+  ASSERT_EQ(mounts.size(), 4);
+  EXPECT_EQ(mounts[0].mountPoint, "/proc");
+  EXPECT_EQ(mounts[1].mountPoint, "/media/u/MY STICK\tx\\");
+  EXPECT_EQ(mounts[1].source, "/dev/sdb1");
+  EXPECT_EQ(mounts[1].fsType, "vfat");
+  EXPECT_EQ(mounts[2].fsType, "iso9660");
+  EXPECT_EQ(mounts[3].mountPoint, "/mnt");
+  EXPECT_TRUE(platform::ParseMountInfo(QByteArray("\\\\\\777 \\0 - - -\n", 14)).size() <= 1);
 }
 
-TEST(MountTable, UnescapesOnlyThreeOctalDigits) {
-  const std::vector<std::pair<QByteArray, QByteArray>> cases{
-      {"a\\040b", "a b"},
-      {"\\303\\244", "\xc3\xa4"},  // the bytes of a UTF-8 "ä", one escape each
-      {"end\\04", "end\\04"},      // cut short
-      {"\\0x41", "\\0x41"},        // not octal
-      {"\\400", "\\400"},          // above a byte
-      {"\\\\134", "\\\\"},         // a plain backslash, then an escaped one
-      {"", ""},
-  };
-  for (const auto& [field, unescaped] : cases)
-    EXPECT_EQ(UnescapeMountField(field), unescaped) << field.data();
-}
-
-TEST(MountTable, ReadsThisProcessTableAndNothingFromAMissingFile) {
-  const std::vector<MountEntry> own = platform::ReadMountTable();
-  ASSERT_FALSE(own.empty());
-  EXPECT_TRUE(
-      std::any_of(own.begin(), own.end(), [](const MountEntry& e) { return e.mountPoint == "/proc"; }));
-
+// Media are the mounts on a base or right in one, each once, known by the
+// UUID or label the device has in /dev/disk, else by their folder's name.
+TEST(MountTable, MediaAreTheMountsRightInTheBasesKnownByUuidLabelOrName) {
   testing_support::Sandbox box;
-  EXPECT_TRUE(platform::ReadMountTable(box.path("nothing")).empty());
+  const QString dev = box.write("dev/sdb1", "");
+  box.write("dev/loop0", "");
+  box.mkdir("disk/by-uuid");
+  box.mkdir("disk/by-label");
+  ASSERT_TRUE(QFile::link(dev, box.path("disk/by-uuid/1234-ABCD")));
+  ASSERT_TRUE(QFile::link(box.path("dev/loop0"), box.path("disk/by-label/My=Disc")));
+  const QList<Mount> mounts = {
+      {"/media/u/STICK", dev, "vfat"},
+      {"/media/u/DISC", box.path("dev/loop0"), "iso9660"},
+      {"/media/u/RAM", "tmpfs", "tmpfs"},
+      {"/media/u/RAM", "none", "tmpfs"},  // mounted over: the last counts
+      {"/media/u/STICK/deeper", dev, "vfat"},
+      {"/media/other/X", dev, "vfat"},
+      {"/mnt", "/dev/sdc1", "ext4"},
+      {"/mntx", "/dev/sdc2", "ext4"},
+      {"/", "/dev/sda1", "ext4"},
+  };
+  const QList<platform::MediaVolume> volumes =
+      platform::MediaVolumes(mounts, {"/media/u", "/run/media/u", "/mnt"}, box.path("disk"));
+  QStringList seen;
+  for (const platform::MediaVolume& v : volumes) seen << v.mountPoint + " " + v.identity;
+  EXPECT_EQ(seen, QStringList({"/media/u/STICK uuid:1234-ABCD", "/media/u/DISC label:My%3DDisc",
+                               "/media/u/RAM name:RAM", "/mnt name:mnt"}));
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ TEST_F(MediaDrives, AMountedVolumeIsADriveOnTheSameLetterEachTime) {
   EXPECT_FALSE(fresh.IsMapped("f:"));
 }
 
+// The program working on a medium (a file command or a shortcut made its
+// drive current) does not keep it busy: the desktop can still unmount it.
+TEST_F(MediaDrives, AMediumTheProgramWorksOnCanBeUnmounted) {
+  Mount("STICK");
+  QTRY_VERIFY(DriveList().contains("f: [STICK]"));
+  MappedDrives().SetCurrentDrive("f:");
+  MappedDrives().SetCurrentDirectory("f:\\");
+  EXPECT_EQ(MappedDrives().CurrentDirectory(), "f:\\");
+  EXPECT_EQ(MappedDrives().HostPath("on-STICK.txt"), map.host("media/u/STICK/on-STICK.txt"));
+  Unmount("STICK");
+  QTRY_VERIFY(!MappedDrives().IsReady("f:"));
+}
+
 // A letter the user mapped by hand is never taken, even where a volume
 // remembers it; one another volume remembers is passed over while others
 // are free.

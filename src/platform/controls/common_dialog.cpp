@@ -28,6 +28,11 @@ void CommonDialog::SetAction(int action) {
   } catch (const Error&) {
     request.directory.clear();
   }
+  // On a medium's drive the process works elsewhere: the drive's current
+  // directory stands in for the working directory.
+  if ((request.directory.isEmpty() || !QFileInfo(request.directory).isDir()) &&
+      drives_.IsRemovable(drives_.CurrentDrive()))
+    IgnoreFailure([&] { request.directory = drives_.HostPath(drives_.CurrentDirectory()); });
   // Qt's dialog takes folder names as UTF-8: a folder whose name is not shows
   // from its nearest folder above that is.
   while (!IsPlainHostText(request.directory)) request.directory = QFileInfo(request.directory).absolutePath();

@@ -142,8 +142,14 @@ void Drives::ReadMap() {
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
   if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
-  for (auto it = extraRoots_.begin(); it != extraRoots_.end();)
-    it = roots_.emplace(it->first, it->second).second ? std::next(it) : extraRoots_.erase(it);
+  for (auto it = extraRoots_.begin(); it != extraRoots_.end();) {
+    if (roots_.emplace(it->first, it->second).second) {
+      ++it;
+      continue;
+    }
+    removable_.erase(it->first);
+    it = extraRoots_.erase(it);
+  }
 }
 
 QString Drives::FreeLetter(const QStringList& avoid) const {
@@ -156,16 +162,21 @@ QString Drives::FreeLetter(const QStringList& avoid) const {
   return {};
 }
 
-bool Drives::SetExtraDrive(const QString& drive, const QString& hostRoot) {
+bool Drives::SetExtraDrive(const QString& drive, const QString& hostRoot, bool removable) {
   const QString key = DriveOf(drive);
   if (key.isEmpty() || (roots_.count(key) && !extraRoots_.count(key))) return false;
   extraRoots_[key] = roots_[key] = hostRoot.isEmpty() ? QString() : QDir::cleanPath(hostRoot);
+  if (removable)
+    removable_.insert(key);
+  else
+    removable_.erase(key);
   return true;
 }
 
 void Drives::RemoveExtraDrive(const QString& drive) {
   const QString key = DriveOf(drive);
   if (!extraRoots_.erase(key)) return;
+  removable_.erase(key);
   roots_.erase(key);
   currentDirs_.erase(key);
   if (currentDrive_ == key) currentDrive_ = roots_.begin()->first;
@@ -304,13 +315,21 @@ QString Drives::NearestDosPath(QString hostPath) const {
 
 QString Drives::CurrentDrive() const { return currentDrive_; }
 
+// A working directory on a medium would keep it busy, and the desktop could
+// not unmount it: on a medium's drive the process works in "/", and only the
+// drive's current directory moves.
+bool Drives::EnterWorkingDirectory(const QString& drive, const QString& host) const {
+  if (!IsRemovable(drive)) return ChangeWorkingDirectory(host);
+  return IsHostDirectory(host) && MayEnter(host, X_OK) && ChangeWorkingDirectory(QStringLiteral("/"));
+}
+
 void Drives::SetCurrentDrive(const QString& drive) {
   const QString key = DriveOf(drive);
   CheckReady(key);
   Names& names = currentDirs_[key];
-  if (!ChangeWorkingDirectory(JoinHost(Root(key), names.host))) {
+  if (!EnterWorkingDirectory(key, JoinHost(Root(key), names.host))) {
     names = {};  // its directory is gone: the drive starts again at its root
-    if (!ChangeWorkingDirectory(Root(key)))
+    if (!EnterWorkingDirectory(key, Root(key)))
       throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(key));
   }
   currentDrive_ = key;
@@ -327,7 +346,7 @@ void Drives::SetCurrentDirectory(const QString& dosPath) {
   const Resolved r = Resolve(dosPath);
   const QString host = HostOf(r);
   if (!IsHostDirectory(host)) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
-  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !ChangeWorkingDirectory(host)))
+  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !EnterWorkingDirectory(r.drive, host)))
     throw Error(kErrPathFileAccess, QStringLiteral("cannot enter %1").arg(dosPath));
   currentDirs_[r.drive] = r.names;
 }

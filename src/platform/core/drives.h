@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 
 #include "platform/core/host_listing_cache.h"
 
@@ -27,7 +28,9 @@ namespace platform {
 // with escaped bytes names the entry with exactly its bytes on disk.
 //
 // One current directory is kept per drive, plus a current drive; the process's
-// working directory is always the current directory of the current drive.
+// working directory is always the current directory of the current drive,
+// except on a medium's drive (SetExtraDrive), where it is "/" so that the
+// desktop can unmount the medium.
 // Directories are given out as "c:\" at a root and "c:\doc" below it, in the
 // spelling the disk has.
 //
@@ -52,8 +55,10 @@ class Drives {
   // The first letter from d: that no drive holds and avoid does not name,
   // else the first that no drive holds; empty when every letter is taken.
   QString FreeLetter(const QStringList& avoid = {}) const;
-  // False, changing nothing, when the map holds the letter.
-  bool SetExtraDrive(const QString& drive, const QString& hostRoot);
+  // False, changing nothing, when the map holds the letter. removable: a
+  // medium's drive, which the process never works on (see SetCurrentDrive).
+  bool SetExtraDrive(const QString& drive, const QString& hostRoot, bool removable = false);
+  bool IsRemovable(const QString& drive) const { return removable_.count(DriveOf(drive)) != 0; }
   void RemoveExtraDrive(const QString& drive);
   bool IsExtraDrive(const QString& drive) const { return extraRoots_.count(DriveOf(drive)) != 0; }
   // A host folder outside every drive on the first free letter; the drive,
@@ -116,11 +121,13 @@ class Drives {
   static QString DosOf(const Resolved& r);
   QString NearestDosPath(QString hostPath) const;
   void CheckReady(const QString& drive) const;
+  bool EnterWorkingDirectory(const QString& drive, const QString& host) const;
   void ReadMap();
 
   QString mapDir_;
   std::map<QString, QString> roots_;       // "c:" -> host root
   std::map<QString, QString> extraRoots_;  // the drives of this run only
+  std::set<QString> removable_;            // those of them that are media
   std::map<QString, Names> currentDirs_;   // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;

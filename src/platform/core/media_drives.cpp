@@ -29,21 +29,22 @@ bool MediaDrives::Update(const QList<Mount>& mounts) {
     });
     if (mounted || held.mountPoint.isEmpty()) continue;
     held.mountPoint.clear();
-    drives_.SetExtraDrive(held.letter, QString());  // not ready
+    drives_.SetExtraDrive(held.letter, QString(), true);  // not ready
     changed = true;
   }
   for (const MediaVolume& volume : volumes) {
     auto it = held_.find(volume.identity);
     if (it != held_.end() && it->second.mountPoint == volume.mountPoint) continue;
     // Mounted again on its letter, if the map has not taken it meanwhile.
-    if (it != held_.end() && drives_.SetExtraDrive(it->second.letter, volume.mountPoint)) {
+    if (it != held_.end() && drives_.SetExtraDrive(it->second.letter, volume.mountPoint, true)) {
       it->second.mountPoint = volume.mountPoint;
       changed = true;
       continue;
     }
     if (it != held_.end()) held_.erase(it);
     const QString letter = ChooseLetter(volume.identity);
-    if (letter.isEmpty() || !drives_.SetExtraDrive(letter, volume.mountPoint)) continue;  // no letter free
+    if (letter.isEmpty() || !drives_.SetExtraDrive(letter, volume.mountPoint, true))
+      continue;  // no letter free
     held_[volume.identity] = {letter, volume.mountPoint};
     Remember(volume.identity, letter);
     changed = true;

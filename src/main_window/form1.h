@@ -82,6 +82,7 @@ class Form1 {
   void Command7_Click(int Index);
   void Timer1_Timer();
   void Command10_Click();
+  void Picture1_Loaded();  // a picture decoded on a worker thread is ready (or failed)
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
@@ -117,6 +118,7 @@ class Form1 {
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
   void ShowPanes();
   void ArrangePanes();
+  QSize PictureBound() const;  // twips: the largest picture a fitted window shows whole
   void UpdateEditButtons();
   void UpdateAutoControls();
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range

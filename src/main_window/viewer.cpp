@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPictureExtensions = {"bmp", "dib", "ico", "wmf"};
+// Pictures: those of the picture box's own readers, then Qt's image readers'.
+constexpr std::array<const char*, 16> kPictureExtensions = {"bmp",  "dib",  "ico",  "wmf",  //
+                                                            "png",  "jpg",  "jpeg", "jpe", "gif",
+                                                            "webp", "tif",  "tiff", "tga",  //
+                                                            "svg",  "svgz", "pdf"};
 constexpr std::array<const char*, 3> kMediaExtensions = {"wav", "mid", "avi"};
 constexpr int kCtrlY = 25;
 
@@ -53,6 +57,7 @@ void Try(Step&& step) {
 
 void Form1::ShowFile() {
   ++FilesShown;
+  Picture1.CancelLoading();  // a picture still being decoded is no longer wanted
   if (settings_.CurrentName.isEmpty()) {
     Text1.SetText(QString());
     settings_.ViewKind = 0;
@@ -66,8 +71,11 @@ void Form1::ShowFile() {
   if (IsOneOf(settings_.CurrentExt, kPictureExtensions)) {
     settings_.ViewKind = 1;
     UpdateEditButtons();
-    Try([&] { Picture1.LoadPicture(hostPath); });
-    ShowPanes();
+    // A large picture is decoded on a worker thread: the panes show what they
+    // showed until Picture1_Loaded.
+    bool loaded = true;
+    Try([&] { loaded = Picture1.LoadPicture(hostPath, PictureBound()); });
+    if (loaded) ShowPanes();
     return;
   }
   if (IsOneOf(settings_.CurrentExt, kMediaExtensions)) {
@@ -91,6 +99,12 @@ void Form1::ShowFile() {
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
+}
+
+// The rest of ShowFile for a picture decoded on a worker thread: it is the
+// selected file's, since every ShowFile cancels the one before.
+void Form1::Picture1_Loaded() {
+  if (settings_.ViewKind == 1) ShowPanes();
 }
 
 // The media control plays the file from its start.

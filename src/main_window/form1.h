@@ -116,6 +116,7 @@ class Form1 {
   void OpenMediaFile(const QString& hostPath);
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
+  void ChooseTextView(bool hexDump);                    // "表示": "ﾃｷｽﾄ" or "16進ﾀﾞﾝﾌﾟ"
   void ShowPanes();
   void ArrangePanes();
   QSize PictureBound() const;  // twips: the largest picture a fitted window shows whole
@@ -189,6 +190,9 @@ class Form1 {
   // the encoding is detected.
   QByteArray ChosenTextEncoding;
   QString ChosenTextFile;
+  // The text file shown as a hex dump ("16進ﾀﾞﾝﾌﾟ") while it stays
+  // CurrentFile; empty while the text is shown as text.
+  QString HexDumpFile;
   // True while Form_Load runs, before the window is shown.
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the

@@ -1,6 +1,6 @@
 // The viewer: shows the selected file by its extension, the text encoding
-// chosen by hand from the text panes' context menu, and the line-cut key of
-// the second text pane.
+// and the hex dump chosen by hand from the text panes' context menu, and the
+// line-cut key of the second text pane.
 #include <QMenu>
 #include <QTimer>
 #include <array>
@@ -8,6 +8,7 @@
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/text/hex_dump.h"
 #include "platform/text/line_cut.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/clipboard.h"
@@ -119,12 +120,21 @@ void Form1::OpenMediaFile(const QString& hostPath) {
 }
 
 // Text1 shows the file's text in the encoding chosen for it, else in the one
-// detected; an unreadable file leaves the pane empty.
+// detected, or the hex dump of the same bytes when that is chosen for it; an
+// unreadable file leaves the pane empty.
 void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
+  if (settings_.CurrentFile != HexDumpFile) HexDumpFile.clear();
   QString text;
   Try([&] {
     const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    if (!HexDumpFile.isEmpty()) {
+      // Its characters are CP932's, which "Sv" then writes them in.
+      text = platform::HexDump(QByteArrayView(bytes).first(std::min(bytes.size(), platform::kMaxTextBytes)));
+      ShownTextEncoding = platform::SystemEncoding();
+      ShownTextBytes.clear();
+      return;
+    }
     const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
                                               ? platform::DecodeText(bytes)
                                               : platform::DecodeText(bytes, ChosenTextEncoding);
@@ -145,12 +155,24 @@ void Form1::ChooseTextEncoding(const QByteArray& encoding) {
   ShowText(hostPath);
 }
 
+// Shows the text file in view again, as text or as a hex dump.
+void Form1::ChooseTextView(bool hexDump) {
+  if (settings_.ViewKind != 0 || settings_.CurrentName.isEmpty()) return;
+  HexDumpFile = hexDump ? settings_.CurrentFile : QString();
+  QString hostPath;
+  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  ShowText(hostPath);
+}
+
 // "文字コード": 自動判別 or an encoding for the text file in view, with the
-// way it is read marked (an encoding outside the list shows under its name).
+// way it is read marked (an encoding outside the list shows under its name);
+// "表示": the text file as text or as a hex dump.
 void Form1::TextPane_ContextMenu(QMenu* menu) {
   menu->addSeparator();
+  const bool textShown = settings_.ViewKind == 0 && !settings_.CurrentName.isEmpty();
+  const bool hexDump = textShown && HexDumpFile == settings_.CurrentFile;
   QMenu* encodings = menu->addMenu(QStringLiteral("文字コード"));
-  encodings->setEnabled(settings_.ViewKind == 0 && !settings_.CurrentName.isEmpty());
+  encodings->setEnabled(textShown && !hexDump);
   const auto addChoice = [&](const QString& label, const QByteArray& encoding, bool marked) {
     QAction* action = encodings->addAction(label);
     action->setCheckable(true);
@@ -169,6 +191,15 @@ void Form1::TextPane_ContextMenu(QMenu* menu) {
   }
   if (!listed)
     addChoice(QString::fromLatin1(ShownTextEncoding.name), ShownTextEncoding.name, true)->setEnabled(false);
+
+  QMenu* views = menu->addMenu(QStringLiteral("表示"));
+  views->setEnabled(textShown);
+  for (const bool dump : {false, true}) {
+    QAction* action = views->addAction(dump ? QStringLiteral("16進ﾀﾞﾝﾌﾟ") : QStringLiteral("ﾃｷｽﾄ"));
+    action->setCheckable(true);
+    action->setChecked(dump == hexDump);
+    QObject::connect(action, &QAction::triggered, &Form, [this, dump] { ChooseTextView(dump); });
+  }
 }
 
 // Ctrl+Y cuts the caret's line, with its line end, to the clipboard.

@@ -20,6 +20,7 @@
 #include "platform/controls/control.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 
@@ -93,6 +94,7 @@ class FormWindow::Window : public QMainWindow {
  public:
   Window(FormWindow& control, QWidget* owner, Qt::WindowFlags flags)
       : QMainWindow(owner, flags), control_(control) {
+    setPalette(ProgramPalette());  // the menu bar and the client area take it from here
     setCentralWidget(new QWidget(this));
   }
 

@@ -92,6 +92,8 @@ bool Form1::ShowDrivesDirectory() {
 }
 
 void Form1::RefreshLists() {
+  Picture1.DropDecoded();  // another folder or filter: what was decoded ahead is of no use
+  LastShownIndex = -1;
   Reread([&] { Drive1.Refresh(); });
   Reread([&] { Dir1.Refresh(); });
   Reread([&] { File1.Refresh(); });

@@ -114,6 +114,7 @@ class Form1 {
   void UpdateCurrentFile();
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
+  void DecodeAhead();  // the next pictures in the direction of stepping, on the worker thread
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
   void ChooseTextView(bool hexDump);                    // "表示": "ﾃｷｽﾄ" or "16進ﾀﾞﾝﾌﾟ"
@@ -193,6 +194,8 @@ class Form1 {
   // The text file shown as a hex dump ("16進ﾀﾞﾝﾌﾟ") while it stays
   // CurrentFile; empty while the text is shown as text.
   QString HexDumpFile;
+  // The file list's entry shown last: the direction of stepping.
+  int LastShownIndex = -1;
   // True while Form_Load runs, before the window is shown.
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the

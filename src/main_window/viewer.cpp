@@ -1,6 +1,7 @@
 // The viewer: shows the selected file by its extension, the text encoding
 // and the hex dump chosen by hand from the text panes' context menu, and the
 // line-cut key of the second text pane.
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <array>
@@ -77,12 +78,14 @@ void Form1::ShowFile() {
     bool loaded = true;
     Try([&] { loaded = Picture1.LoadPicture(hostPath, PictureBound()); });
     if (loaded) ShowPanes();
+    DecodeAhead();
     return;
   }
   if (IsOneOf(settings_.CurrentExt, kMediaExtensions)) {
     settings_.ViewKind = 2;
     UpdateEditButtons();
     ShowPanes();
+    DecodeAhead();
     if (!Loading) {
       OpenMediaFile(hostPath);
       return;
@@ -100,6 +103,29 @@ void Form1::ShowFile() {
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
+  DecodeAhead();
+}
+
+// The next pictures in the direction the user steps through the file list
+// (down unless the last step went up) are decoded on the worker thread
+// before they are selected. The picture shown stays the selected file's:
+// what is decoded ahead only waits to be asked for.
+void Form1::DecodeAhead() {
+  constexpr int kPicturesAhead = 2;
+  constexpr int kEntriesLooked = 4;
+  const int index = File1.ListIndex();
+  if (index < 0) return;
+  const int step = index < LastShownIndex ? -1 : 1;
+  LastShownIndex = index;
+  QStringList hostPaths;
+  for (int i = index + step, looked = 0;
+       i >= 0 && i < File1.ListCount() && looked < kEntriesLooked && hostPaths.size() < kPicturesAhead;
+       i += step, ++looked) {
+    const QString name = File1.List(i);
+    if (!IsOneOf(QFileInfo(name).suffix().toLower(), kPictureExtensions)) continue;
+    Try([&] { hostPaths << drives_.HostPath(settings_.CurrentDir + QLatin1Char('\\') + name); });
+  }
+  Picture1.DecodeAhead(hostPaths, PictureBound());
 }
 
 // The rest of ShowFile for a picture decoded on a worker thread: it is the

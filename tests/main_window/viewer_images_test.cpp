@@ -90,7 +90,7 @@ TEST_F(ViewerImages, ALargePictureShowsWhenDecodedAndAFileSelectedMeanwhileWins)
   EXPECT_EQ(WindowSize(), FittedTo(shown));
 
   run.Show(files.box.write("small.png", Encoded(HalvesImage({30, 30}), "png")));
-  run.Show(large);
+  run.Show(files.box.write("other.png", Encoded(HalvesImage({3000, 3000}), "png")));  // not decoded before
   run.Show(files.box.write("next.txt", "the text wins"));
   QTest::qWait(300);
   EXPECT_EQ(s.ViewKind, 0);

@@ -121,9 +121,21 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::LoadPicture(const QString& hostPath) { SetPicture(LoadPictureFile(hostPath)); }
 
+namespace {
+
+QSize PixelsOf(QSize twips) { return {TwipsToPixels(twips.width()), TwipsToPixels(twips.height())}; }
+
+}  // namespace
+
 bool PictureBox::LoadPicture(const QString& hostPath, QSize boundTwips) {
   CancelLoading();
-  const QSize bound(TwipsToPixels(boundTwips.width()), TwipsToPixels(boundTwips.height()));
+  const QSize bound = PixelsOf(boundTwips);
+  if (loader_) {
+    if (std::optional<platform::Picture> decoded = loader_->cache().Find(hostPath, bound)) {
+      SetPicture(*decoded);
+      return true;
+    }
+  }
   if (DecodesQuickly(hostPath)) {
     SetPicture(LoadPictureFile(hostPath, bound));
     return true;
@@ -135,6 +147,17 @@ bool PictureBox::LoadPicture(const QString& hostPath, QSize boundTwips) {
   });
   return false;
 }
+
+void PictureBox::DecodeAhead(const QStringList& hostPaths, QSize boundTwips) {
+  if (!loader_) loader_ = std::make_unique<PictureLoader>();
+  loader_->DecodeAhead(hostPaths, PixelsOf(boundTwips));
+}
+
+void PictureBox::DropDecoded() {
+  if (loader_) loader_->DropDecoded();
+}
+
+int PictureBox::DecodedCount() const { return loader_ ? loader_->cache().count() : 0; }
 
 void PictureBox::CancelLoading() {
   if (loader_) loader_->Cancel();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/controls/control.h"
@@ -28,7 +29,9 @@ class PictureBox : public Control {
   // Throws Error 53, 75 or 481 and then keeps the picture it had.
   void LoadPicture(const QString& hostPath);
   // Loads a picture file reduced to fit `boundTwips` where it is larger (see
-  // DecodeImage). One that decodes quickly (DecodesQuickly) is loaded at once,
+  // DecodeImage). One decoded already (DecodeAhead, or loaded before and kept
+  // in the memory-bounded cache), or one that decodes quickly
+  // (DecodesQuickly), is loaded at once,
   // as above, and gives true. Another is decoded on a worker thread and gives
   // false: the box keeps the picture it has until the new one is decoded,
   // takes it then, and raises Loaded (false, its picture kept, when the file
@@ -37,7 +40,14 @@ class PictureBox : public Control {
   bool LoadPicture(const QString& hostPath, QSize boundTwips);
   void CancelLoading();
   bool Loading() const;  // a decode is under way
-  bool Playing() const;  // an animation is playing
+  // Decodes these files on the worker thread while no picture is being
+  // loaded, for LoadPicture with the same bound to take them at once; files
+  // changed since are decoded again. Replaces the files asked for before.
+  void DecodeAhead(const QStringList& hostPaths, QSize boundTwips);
+  // Forgets every picture decoded ahead, and stops decoding ahead.
+  void DropDecoded();
+  int DecodedCount() const;  // pictures held decoded, ahead or before
+  bool Playing() const;      // an animation is playing
 
   const platform::Picture& Picture() const;
   void SetPicture(const platform::Picture& picture);

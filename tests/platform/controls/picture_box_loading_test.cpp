@@ -99,3 +99,34 @@ TEST_F(PictureBoxLoading, AnAnimationPlaysWhileShownAndStopsForTheNextPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures decoded ahead come in at once when asked for, even large ones;
+// asked for while being decoded ahead, the decode is taken over (one event);
+// dropped, they are decoded again.
+TEST_F(PictureBoxLoading, PicturesDecodedAheadLoadAtOnce) {
+  const QString first = Png("first.png", {900, 600});
+  const QString second = Png("second.png", {800, 600});
+  const QString third = Png("third.png", {700, 600});
+  box.DecodeAhead({first, second}, unbounded);
+  QTRY_COMPARE(box.DecodedCount(), 2);
+  EXPECT_EQ(loaded.count(), 0) << "nothing shown by decoding ahead";
+  EXPECT_TRUE(box.LoadPicture(second, unbounded));
+  EXPECT_EQ(box.Width(), 800 * 15);
+  EXPECT_FALSE(box.LoadPicture(second, QSize(400 * 15, 400 * 15))) << "another bound decodes again";
+  QTRY_COMPARE(loaded.count(), 1);
+
+  box.DecodeAhead({third}, unbounded);
+  EXPECT_FALSE(box.LoadPicture(third, unbounded));  // while it is being decoded ahead
+  QTRY_COMPARE(loaded.count(), 2);
+  QTest::qWait(100);
+  EXPECT_EQ(loaded.count(), 2);
+  EXPECT_EQ(box.Width(), 700 * 15);
+
+  box.DropDecoded();
+  EXPECT_EQ(box.DecodedCount(), 0);
+  EXPECT_FALSE(box.LoadPicture(first, unbounded));
+}
+
+}  // namespace

@@ -56,7 +56,8 @@ TEST_F(ViewerImages, EveryFormatShowsFitsAndCopiesAndABrokenOneKeepsThePictureBe
   for (const auto& [name, bytes, size] : cases) {
     run.Show(files.box.write(name, bytes));
     EXPECT_EQ(s.ViewKind, 1) << name;
-    QTRY_COMPARE(f.Picture1.Width(), size.width() * 15);
+    const int width = size.width() * 15;  // a structured binding cannot be captured (clang 14)
+    QTRY_COMPARE(f.Picture1.Width(), width);
     EXPECT_EQ(f.Picture1.Height(), size.height() * 15) << name;
     EXPECT_TRUE(f.Picture1.Visible()) << name;
     EXPECT_FALSE(f.Text1.Visible()) << name;

@@ -32,6 +32,20 @@ class CancellableBuffer : public QBuffer {
   const std::atomic<bool>* cancelled_;
 };
 
+// Whether an uncompressed TGA (colour-mapped, true-colour or grey) holds all
+// the pixels its header claims: Qt's reader shows the missing ones as
+// transparent, so a cut file would show as an empty picture.
+bool TgaHoldsItsPixels(const QByteArray& bytes) {
+  if (bytes.size() < 18) return false;
+  const auto byteAt = [&](int at) { return static_cast<quint8>(bytes[at]); };
+  const int type = byteAt(2);
+  if (type < 1 || type > 3) return true;  // compressed: left to the reader
+  const qint64 colourMap = qint64{qFromLittleEndian<quint16>(bytes.constData() + 5)} * ((byteAt(7) + 7) / 8);
+  const qint64 pixels = qint64{qFromLittleEndian<quint16>(bytes.constData() + 12)} *
+                        qFromLittleEndian<quint16>(bytes.constData() + 14) * ((byteAt(16) + 7) / 8);
+  return bytes.size() >= 18 + byteAt(0) + (byteAt(1) ? colourMap : 0) + pixels;
+}
+
 // Qt's TGA reader takes only files with the version 2 footer; older files
 // lack it but are the same otherwise. An empty footer says so.
 void AddTgaFooter(QByteArray& bytes) {
@@ -123,7 +137,10 @@ Picture DecodeImage(QByteArray bytes, const QByteArray& format, QSize bound,
                     const std::atomic<bool>* cancelled) {
   static std::once_flag limitSet;
   std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kPictureMemoryLimitMb); });
-  if (format == "tga") AddTgaFooter(bytes);
+  if (format == "tga") {
+    if (!TgaHoldsItsPixels(bytes)) throw InvalidPicture();
+    AddTgaFooter(bytes);
+  }
   if (format == "jpeg" && JpegCoefficientBytes(bytes) > qint64{kDecodeScratchLimitMb} * 1024 * 1024)
     throw InvalidPicture();
 

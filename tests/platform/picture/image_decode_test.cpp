@@ -74,11 +74,9 @@ TEST(DecodeImage, EveryFormatDecodesAndABrokenOneFails) {
     if (!name.endsWith(QLatin1String(".tga"))) {  // TGA goes by its name
       EXPECT_EQ(LoadPictureFile(box.write(name + ".bmp", c.bytes)).sizePixels(), c.size) << c.name;
     }
-    if (!name.endsWith(QLatin1String(".tga"))) {  // a cut TGA shows the rows it holds, as a cut BMP
-      EXPECT_EQ(ErrorNumberOf(box.write("cut-" + name, c.bytes.left(c.bytes.size() / 8))),
-                platform::kErrInvalidPicture)
-          << c.name;
-    }
+    EXPECT_EQ(ErrorNumberOf(box.write("cut-" + name, c.bytes.left(c.bytes.size() / 8))),
+              platform::kErrInvalidPicture)
+        << c.name;
     QByteArray garbled = c.bytes.left(16) + QByteArray(c.bytes.size(), '\x5a');
     EXPECT_EQ(ErrorNumberOf(box.write("garbled-" + name, garbled)), platform::kErrInvalidPicture) << c.name;
   }

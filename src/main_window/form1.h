@@ -34,8 +34,9 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the selected file, its text encoding chosen
-//                      by hand, the line cut of Text2
+//   viewer.cpp         showing the selected file, its text encoding or hex
+//                      dump chosen by hand, decoding the next pictures
+//                      ahead, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1

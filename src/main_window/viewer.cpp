@@ -109,7 +109,8 @@ void Form1::ShowFile() {
 // The next pictures in the direction the user steps through the file list
 // (down unless the last step went up) are decoded on the worker thread
 // before they are selected. The picture shown stays the selected file's:
-// what is decoded ahead only waits to be asked for.
+// what is decoded ahead only waits to be asked for. Not for the file the
+// start shows: the start loads no image plugin and decodes nothing unasked.
 void Form1::DecodeAhead() {
   constexpr int kPicturesAhead = 2;
   constexpr int kEntriesLooked = 4;
@@ -117,6 +118,7 @@ void Form1::DecodeAhead() {
   if (index < 0) return;
   const int step = index < LastShownIndex ? -1 : 1;
   LastShownIndex = index;
+  if (Loading) return;
   QStringList hostPaths;
   for (int i = index + step, looked = 0;
        i >= 0 && i < File1.ListCount() && looked < kEntriesLooked && hostPaths.size() < kPicturesAhead;

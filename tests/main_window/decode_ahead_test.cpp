@@ -20,8 +20,8 @@ QImage Solid(QSize size, const QColor& colour) {
   return image;
 }
 
-// c:\photos holds five pictures too large to decode at once (the middle one
-// a text), c:\texts only a text; the program starts in c:\.
+// The start shows c:\a.txt, with c:\b.png next in the list. c:\photos holds five pictures too large to decode
+// at once (the middle one a text), c:\texts only a text; the program starts in c:\.
 class DecodeAhead : public ProgramUnderTest {
  protected:
   DecodeAhead() {
@@ -31,11 +31,14 @@ class DecodeAhead : public ProgramUnderTest {
                       i == 2 ? QByteArray("text") : Encoded(Solid(QSize(800, 700), Colour(i)), "png"));
     }
     map.box().write("c/texts/a.txt", "text");
+    map.box().write("c/a.txt", "the start shows this");
+    map.box().write("c/b.png", Encoded(Solid(QSize(800, 700), Colour(0)), "png"));
+    map.box().write("config/quorvin/Quorvin.INI", "[Pattern]\nMode=1\n");  // every file listed
     QDir::setCurrent(map.host("c"));
     Start();
-    settings->StartAllFiles = 1;
+    QTest::qWait(100);
+    decodedAtStart = form->Picture1.DecodedCount();
     form->Form.Show();
-    form->Nonfil_idm_Click();  // every file listed
     form->Dir1.SetPath(QStringLiteral("c:\\photos"));
   }
   // Selects an entry as the arrow keys do and says whether its picture was
@@ -45,6 +48,7 @@ class DecodeAhead : public ProgramUnderTest {
     return !form->Picture1.Loading();
   }
   // Which picture is shown, by its colour.
+  int decodedAtStart = -1;
   int Shown() const {
     const QImage& image = form->Picture1.Picture().image();
     for (int i = 0; i < 5; ++i)
@@ -54,6 +58,7 @@ class DecodeAhead : public ProgramUnderTest {
 };
 
 TEST_F(DecodeAhead, TheNextPicturesInTheDirectionOfSteppingShowAtOnce) {
+  EXPECT_EQ(decodedAtStart, 0) << "the start decodes nothing ahead";
   ASSERT_EQ(form->File1.ListCount(), 5);
   EXPECT_EQ(settings->CurrentName, QStringLiteral("p0.png"));
   QTRY_COMPARE(form->Picture1.Loading(), false);

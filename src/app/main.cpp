@@ -13,6 +13,7 @@
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/program_palette.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setStyle(new platform::ProgramStyle);  // the application takes it over
+  QApplication::setStyle(new platform::ProgramStyle);    // the application takes it over
+  QApplication::setPalette(platform::ProgramPalette());  // for what no control colours: tooltips
   QApplication::setFont(platform::UiFont());
 
   platform::DesktopUiServices ui;

@@ -42,8 +42,9 @@ class UiServices;
 //   disk_follow.cpp    the lists following changes on the disk, F5 and the
 //                      lists' context menu, hidden files shown or not
 //   media.cpp          mounted media as drives
-//   viewer.cpp         showing the selected file, its text encoding chosen
-//                      by hand, the line cut of Text2
+//   viewer.cpp         showing the selected file, its text encoding or hex
+//                      dump chosen by hand, decoding the next pictures
+//                      ahead, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
@@ -91,6 +92,7 @@ class Form1 {
   void Command7_Click(int Index);
   void Timer1_Timer();
   void Command10_Click();
+  void Picture1_Loaded();  // a picture decoded on a worker thread is ready (or failed)
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
@@ -130,10 +132,13 @@ class Form1 {
   static QString ExtensionOf(const QString& file);
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
+  void DecodeAhead();  // the next pictures in the direction of stepping, on the worker thread
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
+  void ChooseTextView(bool hexDump);                    // "表示": "ﾃｷｽﾄ" or "16進ﾀﾞﾝﾌﾟ"
   void ShowPanes();
   void ArrangePanes();
+  QSize PictureBound() const;  // twips: the largest picture a fitted window shows whole
   void UpdateEditButtons();
   void UpdateAutoControls();
   // The lists re-read in place after a change on the disk (see disk_follow.cpp).
@@ -217,6 +222,11 @@ class Form1 {
   // the encoding is detected.
   QByteArray ChosenTextEncoding;
   QString ChosenTextFile;
+  // The text file shown as a hex dump ("16進ﾀﾞﾝﾌﾟ") while it stays
+  // CurrentFile; empty while the text is shown as text.
+  QString HexDumpFile;
+  // The file list's entry shown last: the direction of stepping.
+  int LastShownIndex = -1;
   // True while Form_Load runs, before the window is shown.
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the

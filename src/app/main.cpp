@@ -1,5 +1,5 @@
 // Quorvin!!: creates the desktop services and the main window, runs the
-// window's load handler and shows it.
+// window's load handler and shows it (the lists are read once it shows).
 
 #include <QApplication>
 
@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
   Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
-  form.Form_Load();
-  form.Form.Show();
+  form.StartUp();  // Form_Load's steps and the window shown; the lists follow
   return app.exec();
 }

@@ -20,7 +20,7 @@ QString Join(const QString& drive, const QStringList& names) {
 
 }  // namespace
 
-DirListBox::DirListBox(Drives& drives, QWidget* parent)
+DirListBox::DirListBox(Drives& drives, QWidget* parent, Contents contents)
     : Control(new QListView(parent)),
       drives_(drives),
       view_(static_cast<QListView*>(widget())),
@@ -36,6 +36,7 @@ DirListBox::DirListBox(Drives& drives, QWidget* parent)
   });
 
   path_ = drives_.CurrentDirectory();
+  if (contents == Contents::kOnRefresh) return;
   try {
     Show(Read(path_));
   } catch (const Error&) {

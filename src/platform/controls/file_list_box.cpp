@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -15,7 +16,7 @@
 
 namespace platform {
 
-FileListBox::FileListBox(Drives& drives, QWidget* parent)
+FileListBox::FileListBox(Drives& drives, QWidget* parent, Contents contents)
     : Control(new QListView(parent)),
       drives_(drives),
       view_(static_cast<QListView*>(widget())),
@@ -53,6 +54,7 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
   });
 
   path_ = drives_.CurrentDirectory();
+  if (contents == Contents::kOnRefresh) return;
   try {
     Load(path_, pattern_);
   } catch (const Error&) {
@@ -60,9 +62,10 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
   }
 }
 
-void FileListBox::Load(const QString& path, const QString& pattern) {
-  // The listing comes sorted; the pattern keeps its order.
-  const QStringList files = drives_.Listings().Read(drives_.HostPath(path)).files;
+QStringList FileListBox::Filtered(const QStringList& files, const QString& pattern) {
+  // (Empty lists all share one null block: not taken for the same listing.)
+  if (!files.isEmpty() && files.isSharedWith(filteredFrom_) && pattern == filteredWith_)
+    return model_->Names();
   const FilePattern match(pattern);
   QStringList names;
   if (match.MatchesAll()) {
@@ -71,6 +74,22 @@ void FileListBox::Load(const QString& path, const QString& pattern) {
     for (const QString& name : files)
       if (match.Matches(name)) names.append(name);
   }
+  filteredFrom_ = files;
+  filteredWith_ = pattern;
+  if (!dropPosted_) {
+    // Kept no longer than this turn: the whole listing is more than the list.
+    dropPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      filteredFrom_ = QStringList();
+      dropPosted_ = false;
+    });
+  }
+  return names;
+}
+
+void FileListBox::Load(const QString& path, const QString& pattern) {
+  // The listing comes sorted; the pattern keeps its order.
+  QStringList names = Filtered(drives_.Listings().Read(drives_.HostPath(path)).files, pattern);
 
   index_ = -1;  // first, so that the view's reset is not taken for a user's choice
   userClick_.Cancel();

@@ -51,13 +51,13 @@ FilePattern::Wildcard FilePattern::Compile(const QString& wildcard) {
 
 bool FilePattern::Matches(const QString& name) const {
   if (matchesAll_) return true;
-  if (!extensions_.empty()) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-      const QStringView extension = QStringView(name).mid(dot + 1);
-      for (const QString& wanted : extensions_)
-        if (extension.compare(wanted, Qt::CaseInsensitive) == 0) return true;
-    }
+  // An extension holds no dot, so the name's last extension is it exactly
+  // when the name ends in "." and it: no search for the last dot.
+  for (const QString& wanted : extensions_) {
+    const qsizetype n = name.size(), length = wanted.size();
+    if (n > length && name[n - length - 1] == QLatin1Char('.') &&
+        QStringView(name).last(length).compare(wanted, Qt::CaseInsensitive) == 0)
+      return true;
   }
   if (wildcards_.empty()) return false;
   const QString folded = name.toCaseFolded();

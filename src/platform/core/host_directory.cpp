@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/case_blind_sort.h"
 #include "platform/core/error.h"
 
 namespace platform {
@@ -54,39 +55,6 @@ bool IsAscii(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
-// A name and its sort key: the name folded to lower case once, in UTF-8,
-// whose byte order is the order of the characters, so that sorting compares
-// bytes and folds nothing.
-struct Keyed {
-  std::string key;
-  QString name;
-};
-
-std::string FoldedKey(const QString& name, QByteArrayView ascii) {
-  if (ascii.isNull()) return name.toCaseFolded().toStdString();
-  std::string key(ascii.begin(), ascii.end());
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
-Keyed KeyOf(QString name) {
-  const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-  std::string key = ascii ? FoldedKey(name, QByteArrayView(name.toLatin1())) : FoldedKey(name, {});
-  return {std::move(key), std::move(name)};
-}
-
-QStringList SortedNames(std::vector<Keyed>& keyed) {
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    const int c = a.key.compare(b.key);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
-  QStringList names;
-  names.reserve(static_cast<qsizetype>(keyed.size()));
-  for (Keyed& k : keyed) names.append(std::move(k.name));
-  return names;
-}
-
 // Calls take(name, isDirectory) for each entry the lists may show.
 template <typename Take>
 void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
@@ -128,19 +96,18 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
 HostListing ReadHostListing(const QString& hostDir) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
-  std::vector<Keyed> directories, files;
+  CaseBlindSorter directories, files;
   ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory, QByteArrayView ascii) {
-    std::string key = FoldedKey(name, ascii);
-    (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
+    (isDirectory ? directories : files).Add(std::move(name), ascii);
   });
-  return {SortedNames(directories), SortedNames(files)};
+  return {directories.TakeSorted(), files.TakeSorted()};
 }
 
 void SortCaseBlind(QStringList& names) {
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<size_t>(names.size()));
-  for (QString& name : names) keyed.push_back(KeyOf(std::move(name)));
-  names = SortedNames(keyed);
+  CaseBlindSorter sorter;
+  sorter.Reserve(static_cast<size_t>(names.size()));
+  for (QString& name : names) sorter.Add(std::move(name));
+  names = sorter.TakeSorted();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/media/media_fixtures.h"
 #include "support/program_session.h"
@@ -44,6 +45,25 @@ TEST_F(BrowserTest, StartShowsTheWorkingDirectoryFilteredWithTheFirstFileSelecte
   EXPECT_EQ(Files(), QStringList({"PHOTO.BMP", "readme.txt"}));  // notes.doc and makefile filtered out
   EXPECT_EQ(f.File1.ListIndex(), 0);
   ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
+}
+
+// The program's own start shows the window first and reads the lists once it
+// is on the screen, ending where Form_Load ends.
+TEST_F(BrowserTest, TheProgramsStartReadsTheListsOnceTheWindowShows) {
+  platform::Drives drives(map.windowsDir());
+  SettingsStore store(profiles, [] { return QStringLiteral("c:\\quorvin"); });
+  Form1 f(store, ui, drives);
+  bool shownFirst = false;
+  QObject::connect(&f.File1, &platform::FileListBox::Click, &f.Form, [&] {
+    shownFirst = f.Form.widget()->windowHandle() && f.Form.widget()->windowHandle()->isExposed();
+  });
+  f.StartUp();
+  QTRY_COMPARE(f.File1.ListCount(), 2);
+  EXPECT_TRUE(shownFirst) << "the window was on the screen before the lists were read";
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc");
+  EXPECT_EQ(f.File1.ListIndex(), 0);
+  EXPECT_EQ(store.CurrentName, "PHOTO.BMP");
+  EXPECT_FALSE(f.Loading);
 }
 
 TEST_F(BrowserTest, FilterSwitchListsAllFilesAndBackAppliesThePatternAsStoredThen) {

@@ -5,6 +5,16 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// One character case-folded, ASCII without a table.
+QChar Folded(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+  return c.toCaseFolded();
+}
+
+}  // namespace
 
 FilePattern::FilePattern(const QString& patternList) {
   for (const QString& piece : patternList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -12,7 +22,7 @@ FilePattern::FilePattern(const QString& patternList) {
     if (wildcard.isEmpty()) continue;
     if (wildcard == QLatin1String("*") || wildcard == QLatin1String("*.*")) matchesAll_ = true;
     if (IsExtension(wildcard))
-      extensions_.push_back(wildcard.mid(2));
+      extensions_.push_back(wildcard.mid(2).toCaseFolded());
     else
       wildcards_.push_back(Compile(wildcard));
   }
@@ -53,11 +63,14 @@ bool FilePattern::Matches(const QString& name) const {
   if (matchesAll_) return true;
   // An extension holds no dot, so the name's last extension is it exactly
   // when the name ends in "." and it: no search for the last dot.
+  const qsizetype n = name.size();
   for (const QString& wanted : extensions_) {
-    const qsizetype n = name.size(), length = wanted.size();
-    if (n > length && name[n - length - 1] == QLatin1Char('.') &&
-        QStringView(name).last(length).compare(wanted, Qt::CaseInsensitive) == 0)
-      return true;
+    const qsizetype length = wanted.size();
+    if (n <= length || name[n - length - 1] != QLatin1Char('.')) continue;
+    const QChar* tail = name.constData() + (n - length);
+    qsizetype i = 0;
+    while (i < length && Folded(tail[i]) == wanted[i]) ++i;
+    if (i == length) return true;
   }
   if (wildcards_.empty()) return false;
   const QString folded = name.toCaseFolded();

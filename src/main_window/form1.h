@@ -18,6 +18,7 @@
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
 #include "platform/text/text_codec.h"
+#include "platform/text/text_head_reader.h"
 
 class QMenu;
 class SettingsStore;
@@ -233,4 +234,5 @@ class Form1 {
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
+  platform::TextHeadReader textHeads_;     // one read of a text shown twice in a row
 };

@@ -110,7 +110,7 @@ void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
   QString text;
   Try([&] {
-    const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    const QByteArray bytes = textHeads_.Read(hostPath);
     const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
                                               ? platform::DecodeText(bytes)
                                               : platform::DecodeText(bytes, ChosenTextEncoding);

@@ -59,8 +59,12 @@ bool CaseBlindSorter::Less(const Entry& a, const Entry& b, const char* keys,
 
 QStringList CaseBlindSorter::TakeSorted() {
   const char* keys = keys_.data();
-  std::sort(entries_.begin(), entries_.end(),
-            [&](const Entry& a, const Entry& b) { return Less(a, b, keys, names_); });
+  std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+    // The heads decide nearly always; the rest of Less only on a tie.
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    return Less(a, b, keys, names_);
+  });
   QStringList sorted;
   sorted.reserve(static_cast<qsizetype>(entries_.size()));
   for (const Entry& e : entries_) sorted.append(std::move(names_[e.name]));

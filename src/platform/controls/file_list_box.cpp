@@ -1,5 +1,9 @@
 #include "platform/controls/file_list_box.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,9 +16,23 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
+#include "platform/core/host_directory.h"
 #include "platform/core/host_listing_cache.h"
 
 namespace platform {
+namespace {
+
+// A listing this long leaves tens of megabytes freed behind it (the read, the
+// sort, the names the pattern left out), which the allocator would keep.
+constexpr qsizetype kLargeListing = 20000;
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 FileListBox::FileListBox(Drives& drives, QWidget* parent, Contents contents)
     : Control(new QListView(parent)),
@@ -74,21 +92,23 @@ QStringList FileListBox::Filtered(const QStringList& files, const QString& patte
     for (const QString& name : files)
       if (match.Matches(name)) names.append(name);
   }
+  SortCaseBlind(names);  // the listing's files come as read
   filteredFrom_ = files;
   filteredWith_ = pattern;
   if (!dropPosted_) {
     // Kept no longer than this turn: the whole listing is more than the list.
     dropPosted_ = true;
     QTimer::singleShot(0, this, [this] {
+      const bool large = filteredFrom_.size() >= kLargeListing;
       filteredFrom_ = QStringList();
       dropPosted_ = false;
+      if (large) ReturnFreedMemory();
     });
   }
   return names;
 }
 
 void FileListBox::Load(const QString& path, const QString& pattern) {
-  // The listing comes sorted; the pattern keeps its order.
   QStringList names = Filtered(drives_.Listings().Read(drives_.HostPath(path)).files, pattern);
 
   index_ = -1;  // first, so that the view's reset is not taken for a user's choice

@@ -21,14 +21,17 @@ void CaseBlindSorter::Reserve(size_t names) {
   keys_.reserve(names * 16);
 }
 
-void CaseBlindSorter::Add(QString name, QByteArrayView ascii) {
+void CaseBlindSorter::Add(QString name) {
   const size_t offset = keys_.size();
-  if (ascii.isNull()) {
-    keys_ += name.toCaseFolded().toStdString();
+  // ASCII names, nearly all, fold without a table and without a string.
+  const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii) {
+    for (const QChar c : name) {
+      const char b = static_cast<char>(c.unicode());
+      keys_ += b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b;
+    }
   } else {
-    keys_.append(ascii.data(), static_cast<size_t>(ascii.size()));
-    for (size_t i = offset; i < keys_.size(); ++i)
-      if (keys_[i] >= 'A' && keys_[i] <= 'Z') keys_[i] = static_cast<char>(keys_[i] - 'A' + 'a');
+    keys_ += name.toCaseFolded().toStdString();
   }
   const size_t length = keys_.size() - offset;
   const char* key = keys_.data() + offset;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -18,9 +17,7 @@ namespace platform {
 class CaseBlindSorter {
  public:
   void Reserve(size_t names);
-  // `ascii`, when not null, is the name's own bytes, known to be 7-bit: its
-  // key is then folded from them directly.
-  void Add(QString name, QByteArrayView ascii = {});
+  void Add(QString name);
   QStringList TakeSorted();
 
  private:

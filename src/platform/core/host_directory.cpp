@@ -77,7 +77,7 @@ void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
       if (decode.hasError()) continue;
     }
     if (name.contains(QLatin1Char('\\'))) continue;
-    take(std::move(name), isDirectory, ascii ? bytes : QByteArrayView());
+    take(std::move(name), isDirectory);
   }
 }
 
@@ -87,7 +87,7 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
   std::vector<HostEntry> entries;
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return entries;
-  ForEachShownEntry(dir.get(), kinds, [&](QString name, bool isDirectory, QByteArrayView) {
+  ForEachShownEntry(dir.get(), kinds, [&](QString name, bool isDirectory) {
     entries.push_back({std::move(name), isDirectory});
   });
   return entries;
@@ -96,11 +96,15 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
 HostListing ReadHostListing(const QString& hostDir) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
-  CaseBlindSorter directories, files;
-  ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory, QByteArrayView ascii) {
-    (isDirectory ? directories : files).Add(std::move(name), ascii);
+  CaseBlindSorter directories;
+  QStringList files;
+  ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory) {
+    if (isDirectory)
+      directories.Add(std::move(name));
+    else
+      files.append(std::move(name));
   });
-  return {directories.TakeSorted(), files.TakeSorted()};
+  return {directories.TakeSorted(), std::move(files)};
 }
 
 void SortCaseBlind(QStringList& names) {

@@ -17,14 +17,9 @@ QStringList Reference(QStringList names) {
   return names;
 }
 
-QStringList Sorted(const QStringList& names, bool asAscii) {
+QStringList Sorted(const QStringList& names) {
   platform::CaseBlindSorter sorter;
-  for (const QString& name : names) {
-    const QByteArray latin = name.toLatin1();
-    const bool ascii =
-        asAscii && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    sorter.Add(name, ascii ? QByteArrayView(latin) : QByteArrayView());
-  }
+  for (const QString& name : names) sorter.Add(name);
   return sorter.TakeSorted();
 }
 
@@ -58,11 +53,10 @@ TEST(CaseBlindSort, OrdersLikeComparingTheFoldedKeysWhole) {
                        "日本語のファイル名.txt",
                        "~tilde"};
   const QStringList expected = Reference(names);
-  for (bool asAscii : {true, false}) {
-    std::reverse(names.begin(), names.end());
-    EXPECT_EQ(Sorted(names, asAscii), expected) << (asAscii ? "ASCII keys from the bytes" : "keys folded");
-  }
-  EXPECT_TRUE(Sorted({}, true).isEmpty());
+  EXPECT_EQ(Sorted(names), expected);
+  std::reverse(names.begin(), names.end());
+  EXPECT_EQ(Sorted(names), expected);
+  EXPECT_TRUE(Sorted({}).isEmpty());
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // the label that file's first 32767 bytes as text, at the size of the
 // program's window. So on a one-file folder it shows what the program shows,
 // and its cost does not grow with the folder: it is what a window that
-// shows one file costs, whatever the folder holds.
+// shows one file costs, whatever the folder holds. The window has the
+// program's size, whatever the text.
 
 #include <dirent.h>
 
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
   auto* row = new QHBoxLayout(central);
   auto* list = new QListWidget(central);
   auto* label = new QLabel(central);
+  // The text must not size the window: 32 KB of lines would make it a few
+  // thousand pixels tall, a larger window (and image) than the program's.
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   row->addWidget(list);
   row->addWidget(label);
   window.setCentralWidget(central);

@@ -327,7 +327,7 @@ void MeasureFolder(VirtualDisplay& display, int n, const QString& dir, const QSt
   figures.push_back({p + "/listing_part", Median(listing), Median(bare), listingGoal,
                      "readdir + sort of the names shown, in-process (listing part: settled here minus "
                      "settled on a one-file folder)"});
-  figures.push_back({p + "/bytes_a_file_above_empty", Median(perFile), 120, 1.0,
+  figures.push_back({p + "/bytes_a_file_above_empty", Median(perFile), 120, listingGoal > 0 ? 1.0 : 0,
                      "120 bytes a file (resident once settled, above the program on an empty folder)"});
 }
 

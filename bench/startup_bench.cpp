@@ -15,8 +15,10 @@
 // the same folder; then folders of 1,000 to 1,000,000 files (two of three
 // shown by the default filter): the window mapped against the floor on the
 // one-text folder, the listing part against a bare readdir + sort of the
-// names shown, and the memory a file. Each figure is a benchmark of its own
-// whose time is our median, with the ratio beside its goal where it has one.
+// names shown, and the memory a file (these two with goals from 100,000
+// files, where the folder outweighs a start's noise). Each figure is a
+// benchmark of its own whose time is our median, with the ratio beside its
+// goal where it has one.
 // QUORVIN_STARTUP_ROUNDS sets the number of runs of each (default 7; one
 // under QUORVIN_BENCH_SHORT=1), QUORVIN_STARTUP_FOLDERS the folder sizes.
 

@@ -61,7 +61,10 @@ bool FirstExposure::eventFilter(QObject* watched, QEvent* event) {
   if (IsInput(event->type()) && window_) {
     const auto* widget = qobject_cast<QWidget*>(watched);
     const auto* windowHandle = qobject_cast<QWindow*>(watched);
-    if ((widget && widget->window() == window_) || (windowHandle && windowHandle == handle_)) return true;
+    if ((widget && widget->window() == window_) || (windowHandle && windowHandle == handle_)) {
+      held_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+      return true;
+    }
   }
   return false;
 }
@@ -72,8 +75,11 @@ void FirstExposure::Run() {
   QCoreApplication::instance()->removeEventFilter(this);
   if (handle_) handle_->removeEventFilter(this);
   std::function<void()> work = std::move(work_);
+  auto held = std::move(held_);
   deleteLater();
   work();
+  for (auto& [receiver, event] : held)
+    if (receiver) QCoreApplication::postEvent(receiver, event.release());
 }
 
 }  // namespace platform

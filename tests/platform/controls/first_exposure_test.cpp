@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,9 +20,13 @@ class Counting : public QWidget {
  public:
   using QWidget::QWidget;
   int presses = 0, paints = 0;
+  std::function<void()> onPress = [] {};
 
  protected:
-  void mousePressEvent(QMouseEvent*) override { ++presses; }
+  void mousePressEvent(QMouseEvent*) override {
+    ++presses;
+    onPress();
+  }
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
@@ -31,7 +37,7 @@ void Press(QWidget* widget) {
 }
 
 // The work comes after the window has drawn itself; a press that comes before
-// the work is dropped, one after it is handled.
+// the work is handled after it, one after it at once.
 TEST(FirstExposure, WorksOnceTheWindowHasDrawnItselfAndHoldsInputBackUntilThen) {
   Counting window;
   window.resize(200, 100);
@@ -44,14 +50,18 @@ TEST(FirstExposure, WorksOnceTheWindowHasDrawnItselfAndHoldsInputBackUntilThen) 
     paintsBefore = window.paints;
     exposedBefore = window.windowHandle()->isExposed();
   });
+  std::vector<int> ranAtPress;
+  child->onPress = [&] { ranAtPress.push_back(ran); };
   Press(child);
-  EXPECT_EQ(child->presses, 0) << "input before the work";
+  Press(child);
+  EXPECT_EQ(child->presses, 0) << "input before the work waits";
   window.show();
-  QTRY_COMPARE(ran, 1);
+  QTRY_COMPARE(child->presses, 2);
+  EXPECT_EQ(ranAtPress, std::vector<int>({1, 1})) << "handled after the work";
   EXPECT_TRUE(exposedBefore);
   EXPECT_GE(paintsBefore, 1);
   Press(child);
-  EXPECT_EQ(child->presses, 1) << "input after the work";
+  EXPECT_EQ(child->presses, 3) << "input after the work, at once";
   QTest::qWait(20);
   EXPECT_EQ(ran, 1) << "once";
 }

@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "bench_support.h"
@@ -141,9 +142,11 @@ PeerTimes RunPeers(const QString& path, QSize size, const QTemporaryDir& dir) {
   return t;
 }
 
-// The whole-process ratios of the files so far, for Metafile/whole_process.
-std::vector<double>& WholeRatios() {
-  static std::vector<double> ratios;
+// The whole-process ratio of each file so far, for Metafile/whole_process
+// (Google Benchmark may call a file's benchmark more than once: the last
+// call's ratio stands).
+std::map<QString, double>& WholeRatios() {
+  static std::map<QString, double> ratios;
   return ratios;
 }
 
@@ -164,7 +167,7 @@ void CompareWholeProcesses(benchmark::State& state, const QString& path, QSize s
   state.counters["whole_ours_ms"] = Median(ours);
   state.counters["whole_wmf2gd_ms"] = Median(theirs);
   state.counters["whole_ratio"] = Median(ours) / Median(theirs);
-  WholeRatios().push_back(Median(ours) / Median(theirs));
+  WholeRatios()[path] = Median(ours) / Median(theirs);
 }
 
 void BM_WholeProcess(benchmark::State& state) {
@@ -174,8 +177,10 @@ void BM_WholeProcess(benchmark::State& state) {
     state.SkipWithError("no file that both metafile_to_png and wmf2gd convert");
     return;
   }
-  state.counters["files"] = static_cast<double>(WholeRatios().size());
-  state.counters["whole_ratio_median"] = Median(WholeRatios());
+  std::vector<double> ratios;
+  for (const auto& [file, ratio] : WholeRatios()) ratios.push_back(ratio);
+  state.counters["files"] = static_cast<double>(ratios.size());
+  state.counters["whole_ratio_median"] = Median(ratios);
   state.SetLabel(
       "whole process, no goal: metafile_to_png (start + render + PNG) over wmf2gd -t png, median "
       "over the files; the goal is on the render above each peer's start");

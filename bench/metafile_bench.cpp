@@ -180,7 +180,7 @@ void BM_WholeProcess(benchmark::State& state) {
   std::vector<double> ratios;
   for (const auto& [file, ratio] : WholeRatios()) ratios.push_back(ratio);
   state.counters["files"] = static_cast<double>(ratios.size());
-  state.counters["whole_ratio_median"] = Median(ratios);
+  state.counters["ratio"] = Median(ratios);  // shown by scripts/bench.sh, without a goal
   state.SetLabel(
       "whole process, no goal: metafile_to_png (start + render + PNG) over wmf2gd -t png, median "
       "over the files; the goal is on the render above each peer's start");

@@ -182,7 +182,7 @@ void BM_WholeProcess(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(ratios.size());
   state.counters["ratio"] = Median(ratios);  // shown by scripts/bench.sh, without a goal
   state.SetLabel(
-      "whole process, no goal: metafile_to_png (start + render + PNG) over wmf2gd -t png, median "
+      "whole process: metafile_to_png (start + render + PNG) over wmf2gd -t png, median "
       "over the files; the goal is on the render above each peer's start");
 }
 

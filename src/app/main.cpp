@@ -1,6 +1,6 @@
 // Quorvin!!: reads the command line, creates the desktop services and the
-// main window, runs the window's load handler, goes to the place the command
-// line names and shows the window.
+// main window, runs the window's load handler and shows it; the lists are
+// read once it shows, then it goes to the place the command line names.
 
 #include <QApplication>
 #include <cstdio>
@@ -47,8 +47,6 @@ int main(int argc, char** argv) {
   Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
-  form.Form_Load();
-  if (!line.path.isEmpty()) form.OpenStartPath(line.path);
-  form.Form.Show();
+  form.StartUp(line.path);  // Form_Load's steps and the window shown; the lists follow
   return app.exec();
 }

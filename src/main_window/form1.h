@@ -23,6 +23,7 @@
 #include "platform/controls/timer.h"
 #include "platform/core/media_drives.h"
 #include "platform/text/text_codec.h"
+#include "platform/text/text_head_reader.h"
 
 class QMenu;
 class SettingsStore;
@@ -76,6 +77,13 @@ class Form1 {
   Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives);
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
+
+  // The program's start: Form_Load's steps up to the lists, the window
+  // shown, and then, once it is on the screen, the lists read and the first
+  // file shown (ReadStartLists). A large start folder so keeps the window
+  // from appearing no longer than a small one; the user's input waits for
+  // the filled lists.
+  void StartUp(const QString& startPath = QString());
 
   // Event handlers.
   void Form_Load();
@@ -155,7 +163,7 @@ class Form1 {
   platform::ControlArray<platform::CommandButton> Command7;  // automatic mode "⇒", "⇔"
   platform::DriveListBox Drive1{drives_, Form.client()};
   platform::ControlArray<platform::CommandButton> Command8;  // size modes "L", "M", "S"
-  platform::DirListBox Dir1{drives_, Form.client()};
+  platform::DirListBox Dir1{drives_, Form.client(), platform::DirListBox::Contents::kOnRefresh};
   platform::CommandButton Command9{Form.client()};   // "Sv": window position and settings
   platform::CommandButton Command10{Form.client()};  // "Cp": selection or picture to the clipboard
   platform::CommandButton Command11{Form.client()};  // "Sw"
@@ -164,7 +172,7 @@ class Form1 {
   platform::CommandButton Command14{Form.client()};  // "Ct"
   platform::CommandButton Command15{Form.client()};  // "Pt"
   platform::CommandButton Command16{Form.client()};  // "Sv": the second text pane to a file
-  platform::FileListBox File1{drives_, Form.client()};
+  platform::FileListBox File1{drives_, Form.client(), platform::FileListBox::Contents::kOnRefresh};
   platform::CommandButton Command2{Form.client()};  // "Cp": copy the selected file
   platform::CommandButton Command3{Form.client()};  // "Del"
   platform::CommandButton Command4{Form.client()};  // "Rn"
@@ -227,7 +235,8 @@ class Form1 {
   QString HexDumpFile;
   // The file list's entry shown last: the direction of stepping.
   int LastShownIndex = -1;
-  // True while Form_Load runs, before the window is shown.
+  // True while Form_Load runs, before the window is shown (with StartUp,
+  // until the start lists have been read).
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the
   // window to show is opened only while it is still the file shown last.
@@ -238,6 +247,11 @@ class Form1 {
  private:
   // The left edge of the viewing area's panes, in twips, at run time.
   static constexpr int kPaneLeft = 2150;
+
+  // Form_Load in two parts: all but the lists, then the filter and the
+  // lists (window_modes.cpp).
+  void LoadWindow();
+  void ReadStartLists();
 
   // The form definition, one group of controls each (form1_layout.cpp).
   void DefineWindow();
@@ -266,4 +280,5 @@ class Form1 {
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
+  platform::TextHeadReader textHeads_;     // one read of a text shown twice in a row
 };

@@ -147,7 +147,7 @@ void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != HexDumpFile) HexDumpFile.clear();
   QString text;
   platform::IgnoreFailure([&] {
-    const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    const QByteArray bytes = textHeads_.Read(hostPath);
     if (!HexDumpFile.isEmpty()) {
       // Its characters are CP932's, which "Sv" then writes them in.
       text = platform::HexDump(QByteArrayView(bytes).first(std::min(bytes.size(), platform::kMaxTextBytes)));

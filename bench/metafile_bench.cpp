@@ -12,6 +12,16 @@
 // the paired trivial runs, and the ratios peer / ours (0 where the peer fails
 // on the file).
 // The goal's ratio: ours over the faster peer that renders the file, below 1.
+//
+// Beside it, the whole-process comparison, which has no goal: metafile_to_png
+// (a program of ours that starts, renders the file with this renderer and
+// writes a PNG) against `wmf2gd -t png` on the same file, each the median of
+// a few whole runs, start included, paired run by run (counters
+// whole_ours_ms, whole_wmf2gd_ms, whole_ratio = ours / wmf2gd). The last
+// benchmark, Metafile/whole_process, gives the median of those ratios over
+// the corpus. Process start weighs most there, and a Qt program's start
+// (plugins, fonts) is longer than libwmf's: that figure is the cost of a
+// one-shot converter, not of showing a picture in the running program.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "bench_support.h"
@@ -104,6 +115,17 @@ QImage Render(const QString& path) {
   return m ? m->ToImage() : QImage();
 }
 
+QStringList Wmf2gdArgs(const QString& in, const QString& out, QSize s) {
+  return {QStringLiteral("-t"),
+          QStringLiteral("png"),
+          QStringLiteral("--maxwidth=%1").arg(s.width()),
+          QStringLiteral("--maxheight=%1").arg(s.height()),
+          QStringLiteral("--maxsize"),
+          QStringLiteral("-o"),
+          out,
+          in};
+}
+
 // The peers on one file, converting it into `dir` at `size` pixels.
 struct PeerTimes {
   PeerTime convert, wmf2gd;
@@ -115,17 +137,53 @@ PeerTimes RunPeers(const QString& path, QSize size, const QTemporaryDir& dir) {
   t.convert = TimePeer(QStringLiteral("/usr/bin/convert"), path, size, [&](const QString& in, QSize) {
     return QStringList{QStringLiteral("-density"), QStringLiteral("96"), in, out};
   });
-  t.wmf2gd = TimePeer(QStringLiteral("/usr/bin/wmf2gd"), path, size, [&](const QString& in, QSize s) {
-    return QStringList{QStringLiteral("-t"),
-                       QStringLiteral("png"),
-                       QStringLiteral("--maxwidth=%1").arg(s.width()),
-                       QStringLiteral("--maxheight=%1").arg(s.height()),
-                       QStringLiteral("--maxsize"),
-                       QStringLiteral("-o"),
-                       out,
-                       in};
-  });
+  t.wmf2gd = TimePeer(QStringLiteral("/usr/bin/wmf2gd"), path, size,
+                      [&](const QString& in, QSize s) { return Wmf2gdArgs(in, out, s); });
   return t;
+}
+
+// The whole-process ratio of each file so far, for Metafile/whole_process
+// (Google Benchmark may call a file's benchmark more than once: the last
+// call's ratio stands).
+std::map<QString, double>& WholeRatios() {
+  static std::map<QString, double> ratios;
+  return ratios;
+}
+
+// metafile_to_png and wmf2gd on the file, whole runs paired; ours over
+// wmf2gd's median times, -1 where either fails.
+void CompareWholeProcesses(benchmark::State& state, const QString& path, QSize size,
+                           const QTemporaryDir& dir) {
+  const QString out = dir.filePath(QStringLiteral("whole.png"));
+  std::vector<double> ours, theirs;
+  for (int i = 0; i < (bench::ShortRun() ? 1 : kPeerRuns); ++i) {
+    ours.push_back(ProcessMs(QStringLiteral(METAFILE_TO_PNG), {path, out}));
+    theirs.push_back(ProcessMs(QStringLiteral("/usr/bin/wmf2gd"), Wmf2gdArgs(path, out, size)));
+    if (ours.back() < 0 || theirs.back() < 0) {
+      state.counters["whole_ratio"] = -1;
+      return;
+    }
+  }
+  state.counters["whole_ours_ms"] = Median(ours);
+  state.counters["whole_wmf2gd_ms"] = Median(theirs);
+  state.counters["whole_ratio"] = Median(ours) / Median(theirs);
+  WholeRatios()[path] = Median(ours) / Median(theirs);
+}
+
+void BM_WholeProcess(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  if (WholeRatios().empty()) {
+    state.SkipWithError("no file that both metafile_to_png and wmf2gd convert");
+    return;
+  }
+  std::vector<double> ratios;
+  for (const auto& [file, ratio] : WholeRatios()) ratios.push_back(ratio);
+  state.counters["files"] = static_cast<double>(ratios.size());
+  state.counters["ratio"] = Median(ratios);  // shown by scripts/bench.sh, without a goal
+  state.SetLabel(
+      "whole process: metafile_to_png (start + render + PNG) over wmf2gd -t png, median "
+      "over the files; the goal is on the render above each peer's start");
 }
 
 void BM_Metafile(benchmark::State& state, const QString& path) {
@@ -154,6 +212,7 @@ void BM_Metafile(benchmark::State& state, const QString& path) {
     bench::ReportGoal(state, ours / fastestPeer, 1.0, "the faster of convert and wmf2gd, above its start");
   else
     state.SetLabel("neither convert nor wmf2gd renders this file above its trivial-file time");
+  CompareWholeProcesses(state, path, size, dir);
 }
 
 void BM_NoSampleFiles(benchmark::State& state, const QString& folder) {
@@ -175,6 +234,8 @@ int main(int argc, char** argv) {
     const std::string name = "Metafile/" + QString(path).remove(root).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), BM_Metafile, path)->Unit(benchmark::kMillisecond);
   }
+  if (!files.isEmpty())
+    benchmark::RegisterBenchmark("Metafile/whole_process", BM_WholeProcess)->Iterations(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,28 +1,36 @@
-// Whole-process start-up of the program against a floor: bench_floor_window,
+// Whole-process start-up of the program against a floor: startup_floor_window,
 // a minimal Qt 6 Widgets program (a QMainWindow with a QListWidget and a
-// QLabel) built with the same flags. Both start on one Xvfb display, in
-// interleaved runs, from three start folders: one text file, a sound first,
-// and 100,000 files. Each run measures, from the start of the process:
+// QLabel showing one file of its folder) built with the same flags. Both
+// start on one Xvfb display, in interleaved runs. Each run measures, from the
+// start of the process:
 //   mapped   the main window's MapNotify on the display;
 //   settled  the last moment the main thread was busy before it stayed idle
 //            for kIdleMs (it has shown what it shows);
-//   memory   the resident size 2 s after start;
-//   private  of that, the pages only the process holds and has written (its
-//            heap, its window's image), which the kernel cannot drop; the
-//            rest are pages of libraries and fonts, shared with every other
-//            process that maps them.
-// The settings_10mb_* figures compare the program with itself: the text
-// start with a 10 MB settings file over the same start with a normal one.
-// Each figure is a benchmark of its own whose time is our median and whose
-// ratio is that over the floor's median, beside its goal where it has one.
+//   memory   the resident size 2 s after start, and once settled;
+//   private  of the first, the pages only the process holds and has written
+//            (its heap, its window's image), which the kernel cannot drop;
+//            the rest are pages of libraries and fonts, shared with every
+//            other process that maps them.
+// Start folders: one text file and a sound first, each against the floor on
+// the same folder; then folders of 1,000 to 1,000,000 files (two of three
+// shown by the default filter): the window mapped against the floor on the
+// one-text folder, the listing part against a bare readdir + sort of the
+// names shown, and the memory a file (these two with goals from 100,000
+// files, where the folder outweighs a start's noise). The settings_10mb_*
+// figures compare the program with itself: the text start with a 10 MB
+// settings file over the same start with a normal one. Each figure is a
+// benchmark of its own whose time is our median, with the ratio beside its
+// goal where it has one.
 // QUORVIN_STARTUP_ROUNDS sets the number of runs of each (default 7; one
-// under QUORVIN_BENCH_SHORT=1).
+// under QUORVIN_BENCH_SHORT=1), QUORVIN_STARTUP_FOLDERS the folder sizes.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,8 +155,9 @@ long ProcKb(pid_t pid, const char* file, const QByteArray& name) {
 
 struct Sample {
   double mapped = -1, settled = -1;
-  long residentKb = -1;
-  long privateKb = -1;
+  long residentKb = -1;         // 2 s after start
+  long privateKb = -1;          // of that, private and written
+  long settledResidentKb = -1;  // once settled
 };
 
 Sample Run(VirtualDisplay& display, const std::string& binary, const QString& dir,
@@ -179,7 +189,10 @@ Sample Run(VirtualDisplay& display, const std::string& binary, const QString& di
       s.residentKb = ProcKb(pid, "status", "VmRSS:");
       s.privateKb = ProcKb(pid, "smaps_rollup", "Private_Dirty:");
     }
-    if (s.settled < 0 && now - lastBusy >= kIdleMs) s.settled = std::max(lastBusy, s.mapped);
+    if (s.settled < 0 && now - lastBusy >= kIdleMs) {
+      s.settled = std::max(lastBusy, s.mapped);
+      s.settledResidentKb = ProcKb(pid, "status", "VmRSS:");
+    }
     if (s.settled >= 0 && s.residentKb >= 0) break;
   }
   Stop(pid);
@@ -214,49 +227,108 @@ void Write(const QString& path, const QByteArray& bytes) {
   if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-struct Scenario {
-  QString dir;
-  const char* mappedName;
-  const char* settledName;
-  double settledGoal;
-  const char* memoryName;
-  double memoryGoal;
-  const char* privateName;
-};
-
-std::vector<Scenario> MakeScenarios(const QTemporaryDir& root) {
-  const QString text = root.filePath(QStringLiteral("text"));
-  const QString sound = root.filePath(QStringLiteral("sound"));
-  const QString many = root.filePath(QStringLiteral("files100k"));
-  for (const QString& d : {text, sound, many}) QDir().mkpath(d);
-  QByteArray lines;
-  for (int i = 0; i < 200; ++i)
-    lines += "A line of the text file shown first, number " + QByteArray::number(i) + "\r\n";
-  Write(text + QStringLiteral("/readme.txt"), lines);
-  Write(sound + QStringLiteral("/a.wav"), SilentWav());
-  Write(sound + QStringLiteral("/b.txt"), lines);
+// A folder of n files: pictures and texts the default filter lists, and
+// documents it leaves out (two of every three names are shown).
+void MakeFiles(const QString& dir, int n) {
+  QDir().mkpath(dir);
   static const char* const kinds[][2] = {{"/IMG_", ".BMP"}, {"/note", ".txt"}, {"/Data", ".doc"}};
-  for (int i = 0; i < 100000; ++i) {
-    const QByteArray number = QByteArray::number((i * 7919) % 100000).rightJustified(6, '0');
-    const QByteArray file = QFile::encodeName(many) + kinds[i % 3][0] + number + kinds[i % 3][1];
+  const QByteArray host = QFile::encodeName(dir);
+  for (int i = 0; i < n; ++i) {
+    const QByteArray number = QByteArray::number((i * 7919LL) % n).rightJustified(7, '0');
+    const QByteArray file = host + kinds[i % 3][0] + number + kinds[i % 3][1];
     close(open(file.constData(), O_CREAT | O_WRONLY, 0644));
   }
-  return {
-      {text, "text/window_mapped", "text/shown_and_settled", 0, "text/memory_at_2s", 1.0,
-       "text/private_memory_at_2s"},
-      {sound, "sound_first/window_mapped", "sound_first/shown_and_settled", 0, "sound_first/memory_at_2s", 0,
-       "sound_first/private_memory_at_2s"},
-      {many, "files_100k/window_mapped", "files_100k/shown_and_settled", 0.4, "files_100k/memory_at_2s", 0,
-       "files_100k/private_memory_at_2s"},
-  };
+}
+
+// The bare work of listing a folder: every name read, those of the default
+// filter's extensions kept (what the file list shows), sorted bytewise.
+double ReaddirAndSortMs(const QString& dir) {
+  static const char* const shown[] = {".txt", ".bmp", ".dib", ".wmf", ".ico", ".wav", ".mid", ".avi"};
+  const Clock::time_point start = Clock::now();
+  std::vector<std::string> names;
+  if (DIR* d = opendir(QFile::encodeName(dir).constData())) {
+    while (const dirent* e = readdir(d)) {
+      const size_t n = strlen(e->d_name);
+      if (e->d_name[0] == '.' || n < 4) continue;
+      for (const char* ext : shown)
+        if (strcasecmp(e->d_name + n - 4, ext) == 0) {
+          names.emplace_back(e->d_name, n);
+          break;
+        }
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return MsSince(start);
 }
 
 struct Figure {
-  const char* name;
-  double ours, floor;  // ms or MB
+  std::string name;
+  double ours, floor;  // ms, MB or bytes
   double goal;         // 0: none
-  const char* label = "vs a minimal Qt 6 window";
+  std::string against;
 };
+
+// The one-text folder against the floor started on it, and its memory.
+void MeasureText(VirtualDisplay& display, const QString& dir, const QString& config, int rounds,
+                 const char* prefix, double mappedGoal, double memoryGoal, std::vector<Figure>& figures) {
+  const std::string ours = QUORVIN_BINARY, floor = FLOOR_BINARY;
+  std::vector<double> mapped[2], settled[2], memory[2], privateMemory[2];
+  for (int i = 0; i < rounds; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      const int which = (i + k) % 2;  // 0 ours, 1 floor; the order alternates
+      const Sample s = Run(display, which == 0 ? ours : floor, dir, config);
+      mapped[which].push_back(s.mapped);
+      settled[which].push_back(s.settled);
+      memory[which].push_back(static_cast<double>(s.residentKb) / 1024);
+      privateMemory[which].push_back(static_cast<double>(s.privateKb) / 1024);
+    }
+  }
+  const std::string p = prefix;
+  const std::string floorName = "a minimal Qt 6 window on the same folder";
+  figures.push_back({p + "/window_mapped", Median(mapped[0]), Median(mapped[1]), mappedGoal, floorName});
+  figures.push_back({p + "/shown_and_settled", Median(settled[0]), Median(settled[1]), 0, floorName});
+  figures.push_back({p + "/memory_at_2s", Median(memory[0]), Median(memory[1]), memoryGoal, floorName});
+  figures.push_back(
+      {p + "/private_memory_at_2s", Median(privateMemory[0]), Median(privateMemory[1]), 0, floorName});
+}
+
+// A folder of n files. Each round runs, interleaved: the program on the
+// folder, the floor on the one-file folder, the program on the one-file
+// folder, and a bare readdir + sort of the folder's shown names. The window
+// mapped goes against the floor's on the one-file folder; the listing part
+// (settled in the folder minus settled in the one-file folder) against the
+// readdir + sort; the resident size once settled, above the program's on an
+// empty folder, is given in bytes a file.
+void MeasureFolder(VirtualDisplay& display, int n, const QString& dir, const QString& oneFile,
+                   const QString& empty, const QString& config, int rounds, std::vector<Figure>& figures) {
+  const std::string ours = QUORVIN_BINARY, floor = FLOOR_BINARY;
+  std::vector<double> mapped, floorMapped, listing, bare, settled, perFile;
+  for (int i = 0; i < rounds; ++i) {
+    const Sample big = Run(display, ours, dir, config);
+    const Sample floorOne = Run(display, floor, oneFile, config);
+    const Sample one = Run(display, ours, oneFile, config);
+    const Sample none = Run(display, ours, empty, config);
+    bare.push_back(ReaddirAndSortMs(dir));
+    mapped.push_back(big.mapped);
+    floorMapped.push_back(floorOne.mapped);
+    settled.push_back(big.settled);
+    listing.push_back(big.settled - one.settled);
+    perFile.push_back(static_cast<double>(big.settledResidentKb - none.settledResidentKb) * 1024 / n);
+  }
+  const std::string p =
+      "files_" + (n >= 1000000 ? std::to_string(n / 1000000) + "M" : std::to_string(n / 1000) + "k");
+  const double listingGoal = n >= 100000 ? 1.5 : 0;
+  figures.push_back({p + "/window_mapped", Median(mapped), Median(floorMapped), 1.2,
+                     "a minimal Qt 6 window on a one-file folder"});
+  figures.push_back({p + "/shown_and_settled", Median(settled), Median(floorMapped), 0,
+                     "(settled; the floor's window mapped on a one-file folder beside it)"});
+  figures.push_back({p + "/listing_part", Median(listing), Median(bare), listingGoal,
+                     "readdir + sort of the names shown, in-process (listing part: settled here minus "
+                     "settled on a one-file folder)"});
+  figures.push_back({p + "/bytes_a_file_above_empty", Median(perFile), 120, listingGoal > 0 ? 1.0 : 0,
+                     "120 bytes a file (resident once settled, above the program on an empty folder)"});
+}
 
 // A settings file as the program writes it: its 29 keys.
 QByteArray NormalSettings() {
@@ -301,9 +373,10 @@ void MeasureLargeSettings(VirtualDisplay& display, int rounds, const QTemporaryD
       {"settings_10mb_random/window_mapped", "settings_10mb_random/shown_and_settled"}};
   for (int k = 1; k < 3; ++k) {
     const double normalMapped = Median(mapped[0]), normalSettled = Median(settled[0]);
-    const char* label = "vs the same start with a normal settings file";
-    figures.push_back({names[k - 1][0], Median(mapped[k]), normalMapped, 1.3 + 100 / normalMapped, label});
-    figures.push_back({names[k - 1][1], Median(settled[k]), normalSettled, 1.3 + 100 / normalSettled, label});
+    const std::string against = "the same start with a normal settings file";
+    figures.push_back({names[k - 1][0], Median(mapped[k]), normalMapped, 1.3 + 100 / normalMapped, against});
+    figures.push_back(
+        {names[k - 1][1], Median(settled[k]), normalSettled, 1.3 + 100 / normalSettled, against});
   }
 }
 
@@ -318,30 +391,40 @@ std::vector<Figure> Measure() {
   QTemporaryDir root;
   const QString config = root.filePath(QStringLiteral("config"));
   QDir().mkpath(config);
-  const std::vector<Scenario> scenarios = MakeScenarios(root);
+  const QString text = root.filePath(QStringLiteral("text"));
+  const QString sound = root.filePath(QStringLiteral("sound"));
+  const QString empty = root.filePath(QStringLiteral("empty"));
+  for (const QString& d : {text, sound, empty}) QDir().mkpath(d);
+  QByteArray lines;
+  for (int i = 0; i < 200; ++i)
+    lines += "A line of the text file shown first, number " + QByteArray::number(i) + "\r\n";
+  Write(text + QStringLiteral("/readme.txt"), lines);
+  Write(sound + QStringLiteral("/a.wav"), SilentWav());
+  Write(sound + QStringLiteral("/b.txt"), lines);
+  // QUORVIN_STARTUP_FOLDERS: the folder sizes, as "1000,1000000" (default
+  // 1,000 to 1,000,000 files; under --short 1,000 and 100,000).
+  std::vector<int> sizes = qEnvironmentVariable("QUORVIN_BENCH_SHORT") == QLatin1String("1")
+                               ? std::vector<int>{1000, 100000}
+                               : std::vector<int>{1000, 10000, 100000, 1000000};
+  if (const QString set = qEnvironmentVariable("QUORVIN_STARTUP_FOLDERS"); !set.isEmpty()) {
+    sizes.clear();
+    for (const QString& n : set.split(QLatin1Char(','))) sizes.push_back(n.toInt());
+  }
+
   const std::string ours = QUORVIN_BINARY, floor = FLOOR_BINARY;
   // A first start of each fills the caches (fonts, GStreamer's registry).
-  for (const std::string& binary : {ours, floor}) Run(display, binary, scenarios[1].dir, config);
+  for (const std::string& binary : {ours, floor}) Run(display, binary, sound, config);
 
   std::vector<Figure> figures;
-  for (const Scenario& scenario : scenarios) {
-    std::vector<double> mapped[2], settled[2], memory[2], privateMemory[2];
-    for (int r = 0; r < rounds; ++r) {
-      for (int k = 0; k < 2; ++k) {
-        const int which = (r + k) % 2;  // 0 ours, 1 floor; the order alternates
-        const Sample s = Run(display, which == 0 ? ours : floor, scenario.dir, config);
-        mapped[which].push_back(s.mapped);
-        settled[which].push_back(s.settled);
-        memory[which].push_back(static_cast<double>(s.residentKb) / 1024);
-        privateMemory[which].push_back(static_cast<double>(s.privateKb) / 1024);
-      }
-    }
-    figures.push_back({scenario.mappedName, Median(mapped[0]), Median(mapped[1]), 1.2});
-    figures.push_back({scenario.settledName, Median(settled[0]), Median(settled[1]), scenario.settledGoal});
-    figures.push_back({scenario.memoryName, Median(memory[0]), Median(memory[1]), scenario.memoryGoal});
-    figures.push_back({scenario.privateName, Median(privateMemory[0]), Median(privateMemory[1]), 0});
+  MeasureText(display, text, config, rounds, "text", 1.1, 1.0, figures);
+  MeasureText(display, sound, config, rounds, "sound_first", 1.2, 0, figures);
+  for (int n : sizes) {
+    const QString dir = root.filePath(QStringLiteral("files%1").arg(n));
+    MakeFiles(dir, n);
+    MeasureFolder(display, n, dir, text, empty, config, rounds, figures);
+    QDir(dir).removeRecursively();
   }
-  MeasureLargeSettings(display, rounds, root, scenarios[0].dir, figures);
+  MeasureLargeSettings(display, rounds, root, text, figures);
   return figures;
 }
 
@@ -355,7 +438,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Figure& f : figures) {
-    benchmark::RegisterBenchmark(f.name,
+    benchmark::RegisterBenchmark(f.name.c_str(),
                                  [f](benchmark::State& state) {
                                    for (auto _ : state)
                                      state.SetIterationTime(f.ours / 1000);  // MB show as ms
@@ -363,7 +446,7 @@ int main(int argc, char** argv) {
                                    state.counters["floor"] = f.floor;
                                    state.counters["ratio"] = f.floor > 0 ? f.ours / f.floor : -1;
                                    if (f.goal > 0) state.counters["goal"] = f.goal;
-                                   state.SetLabel(f.label);
+                                   state.SetLabel("vs " + f.against);
                                  })
         ->Iterations(1)
         ->UseManualTime()

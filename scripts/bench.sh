@@ -2,7 +2,7 @@
 # Builds and runs every benchmark program of the build (each bench_* there,
 # whoever added it), then prints each benchmark's ratio beside its goal, as the
 # benchmark reports them (the counters "ratio" and "goal", the label naming
-# the baseline).
+# the baseline); a ratio without a goal is printed as such.
 # Usage: scripts/bench.sh [--short] [DIR]
 #   --short  one pass of each benchmark, to show that each still runs; the
 #            figures are printed but mean nothing.
@@ -51,11 +51,13 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
             over += not met
             rows.append((name, f"{b['ratio']:.2f}", f"<= {b['goal']:g}",
                          f"{'ok  ' if met else 'OVER'} {b.get('label', '')}"))
+        elif "ratio" in b:
+            rows.append((name, f"{b['ratio']:.2f}", "-", "no goal " + b.get("label", "")))
         elif b.get("label"):
             rows.append((name, "-", "-", b["label"]))
 width = max((len(r[0]) for r in rows), default=0)
 for name, ratio, goal, note in rows:
     print(f"{name:<{width}}  {ratio:>7}  {goal:>7}  {note}")
-print(f"bench: {over} of {sum(r[1] != '-' for r in rows)} ratios over their goal")
+print(f"bench: {over} of {sum(r[2] != '-' for r in rows)} ratios over their goal")
 PY
 exit "$status"

@@ -1,6 +1,6 @@
 // Quorvin!!: reads the command line, creates the desktop services and the
-// main window, runs the window's load handler, goes to the place the command
-// line names and shows the window.
+// main window, runs the window's load handler and shows it; the lists are
+// read once it shows, then it goes to the place the command line names.
 
 #include <QApplication>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/core/profile_file.h"
 #include "platform/core/windows_directory.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/program_palette.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setStyle(new platform::ProgramStyle);  // the application takes it over
+  QApplication::setStyle(new platform::ProgramStyle);    // the application takes it over
+  QApplication::setPalette(platform::ProgramPalette());  // for what no control colours: tooltips
   QApplication::setFont(platform::UiFont());
 
   platform::DesktopUiServices ui;
@@ -45,8 +47,6 @@ int main(int argc, char** argv) {
   Form1 form(settings, ui, drives);
   QObject::connect(&form.Form, &platform::FormWindow::Ended, &app, &QApplication::quit);
 
-  form.Form_Load();
-  if (!line.path.isEmpty()) form.OpenStartPath(line.path);
-  form.Form.Show();
+  form.StartUp(line.path);  // Form_Load's steps and the window shown; the lists follow
   return app.exec();
 }

@@ -90,6 +90,8 @@ bool Form1::ShowDrivesDirectory() {
 // Re-reading a list whose directory has gone fails; the steps after it put
 // the lists somewhere that can be shown.
 void Form1::RefreshLists() {
+  Picture1.DropDecoded();  // another folder or filter: what was decoded ahead is of no use
+  LastShownIndex = -1;
   platform::IgnoreFailure([&] { Drive1.Refresh(); });
   platform::IgnoreFailure([&] { Dir1.Refresh(); });
   platform::IgnoreFailure([&] { File1.Refresh(); });

@@ -63,6 +63,7 @@ void Form1::ConnectEvents() {
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
   Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
+  Wire(*this, Picture1, &platform::PictureBox::Loaded, &Form1::Picture1_Loaded);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
   QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,

@@ -23,6 +23,7 @@
 #include "platform/controls/timer.h"
 #include "platform/core/media_drives.h"
 #include "platform/text/text_codec.h"
+#include "platform/text/text_head_reader.h"
 
 class QMenu;
 class SettingsStore;
@@ -42,8 +43,9 @@ class UiServices;
 //   disk_follow.cpp    the lists following changes on the disk, F5 and the
 //                      lists' context menu, hidden files shown or not
 //   media.cpp          mounted media as drives
-//   viewer.cpp         showing the selected file, its text encoding chosen
-//                      by hand, the line cut of Text2
+//   viewer.cpp         showing the selected file, its text encoding or hex
+//                      dump chosen by hand, decoding the next pictures
+//                      ahead, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
@@ -76,6 +78,13 @@ class Form1 {
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
+  // The program's start: Form_Load's steps up to the lists, the window
+  // shown, and then, once it is on the screen, the lists read and the first
+  // file shown (ReadStartLists). A large start folder so keeps the window
+  // from appearing no longer than a small one; the user's input waits for
+  // the filled lists.
+  void StartUp(const QString& startPath = QString());
+
   // Event handlers.
   void Form_Load();
   void Form_Unload();
@@ -91,6 +100,7 @@ class Form1 {
   void Command7_Click(int Index);
   void Timer1_Timer();
   void Command10_Click();
+  void Picture1_Loaded();  // a picture decoded on a worker thread is ready (or failed)
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
@@ -130,10 +140,13 @@ class Form1 {
   static QString ExtensionOf(const QString& file);
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
+  void DecodeAhead();  // the next pictures in the direction of stepping, on the worker thread
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
+  void ChooseTextView(bool hexDump);                    // "表示": "ﾃｷｽﾄ" or "16進ﾀﾞﾝﾌﾟ"
   void ShowPanes();
   void ArrangePanes();
+  QSize PictureBound() const;  // twips: the largest picture a fitted window shows whole
   void UpdateEditButtons();
   void UpdateAutoControls();
   // The lists re-read in place after a change on the disk (see disk_follow.cpp).
@@ -150,7 +163,7 @@ class Form1 {
   platform::ControlArray<platform::CommandButton> Command7;  // automatic mode "⇒", "⇔"
   platform::DriveListBox Drive1{drives_, Form.client()};
   platform::ControlArray<platform::CommandButton> Command8;  // size modes "L", "M", "S"
-  platform::DirListBox Dir1{drives_, Form.client()};
+  platform::DirListBox Dir1{drives_, Form.client(), platform::DirListBox::Contents::kOnRefresh};
   platform::CommandButton Command9{Form.client()};   // "Sv": window position and settings
   platform::CommandButton Command10{Form.client()};  // "Cp": selection or picture to the clipboard
   platform::CommandButton Command11{Form.client()};  // "Sw"
@@ -159,7 +172,7 @@ class Form1 {
   platform::CommandButton Command14{Form.client()};  // "Ct"
   platform::CommandButton Command15{Form.client()};  // "Pt"
   platform::CommandButton Command16{Form.client()};  // "Sv": the second text pane to a file
-  platform::FileListBox File1{drives_, Form.client()};
+  platform::FileListBox File1{drives_, Form.client(), platform::FileListBox::Contents::kOnRefresh};
   platform::CommandButton Command2{Form.client()};  // "Cp": copy the selected file
   platform::CommandButton Command3{Form.client()};  // "Del"
   platform::CommandButton Command4{Form.client()};  // "Rn"
@@ -217,7 +230,13 @@ class Form1 {
   // the encoding is detected.
   QByteArray ChosenTextEncoding;
   QString ChosenTextFile;
-  // True while Form_Load runs, before the window is shown.
+  // The text file shown as a hex dump ("16進ﾀﾞﾝﾌﾟ") while it stays
+  // CurrentFile; empty while the text is shown as text.
+  QString HexDumpFile;
+  // The file list's entry shown last: the direction of stepping.
+  int LastShownIndex = -1;
+  // True while Form_Load runs, before the window is shown (with StartUp,
+  // until the start lists have been read).
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the
   // window to show is opened only while it is still the file shown last.
@@ -228,6 +247,11 @@ class Form1 {
  private:
   // The left edge of the viewing area's panes, in twips, at run time.
   static constexpr int kPaneLeft = 2150;
+
+  // Form_Load in two parts: all but the lists, then the filter and the
+  // lists (window_modes.cpp).
+  void LoadWindow();
+  void ReadStartLists();
 
   // The form definition, one group of controls each (form1_layout.cpp).
   void DefineWindow();
@@ -256,4 +280,5 @@ class Form1 {
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded
+  platform::TextHeadReader textHeads_;     // one read of a text shown twice in a row
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "main_window/form1.h"
+#include "platform/controls/first_exposure.h"
 #include "platform/core/error.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
@@ -35,6 +36,20 @@ int16_t ToInt16(int twips) {
 }  // namespace
 
 void Form1::Form_Load() {
+  LoadWindow();
+  ReadStartLists();
+}
+
+void Form1::StartUp(const QString& startPath) {
+  LoadWindow();
+  platform::FirstExposure::Arrange(Form.widget(), [this, startPath] {
+    ReadStartLists();
+    if (!startPath.isEmpty()) OpenStartPath(startPath);
+  });
+  Form.Show();
+}
+
+void Form1::LoadWindow() {
   Loading = true;
   settings_.LoadSettings();
   ApplyShowHiddenFiles();
@@ -51,13 +66,15 @@ void Form1::Form_Load() {
   settings_.AutoState = 0;
   ApplyAutoInterval();
   StartDrive = Drive1.Drive();
+}
+
+void Form1::ReadStartLists() {
+  Loading = true;
   const bool allFiles = settings_.StartAllFiles != 0;
   Nonfil_idm.SetChecked(allFiles);
-  try {
-    File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern);
-  } catch (const platform::Error&) {
-    // The directory cannot be read; RefreshLists finds a place that can.
-  }
+  // A directory that cannot be read: RefreshLists finds a place that can.
+  platform::IgnoreFailure(
+      [&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
   RefreshLists();
   Loading = false;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/media/media_fixtures.h"
 #include "support/program_session.h"
@@ -44,6 +45,25 @@ TEST_F(BrowserTest, StartShowsTheWorkingDirectoryFilteredWithTheFirstFileSelecte
   EXPECT_EQ(Files(), QStringList({"PHOTO.BMP", "readme.txt"}));  // notes.doc and makefile filtered out
   EXPECT_EQ(f.File1.ListIndex(), 0);
   ExpectCurrent("c:\\doc", "PHOTO.BMP", "c:\\doc\\PHOTO.BMP", "bmp");
+}
+
+// The program's own start shows the window first and reads the lists once it
+// is on the screen, ending where Form_Load ends.
+TEST_F(BrowserTest, TheProgramsStartReadsTheListsOnceTheWindowShows) {
+  platform::Drives drives(map.windowsDir());
+  SettingsStore store(profiles, [] { return QStringLiteral("c:\\quorvin"); });
+  Form1 f(store, ui, drives);
+  bool shownFirst = false;
+  QObject::connect(&f.File1, &platform::FileListBox::Click, &f.Form, [&] {
+    shownFirst = f.Form.widget()->windowHandle() && f.Form.widget()->windowHandle()->isExposed();
+  });
+  f.StartUp();
+  QTRY_COMPARE(f.File1.ListCount(), 2);
+  EXPECT_TRUE(shownFirst) << "the window was on the screen before the lists were read";
+  EXPECT_EQ(f.Dir1.Path(), "c:\\doc");
+  EXPECT_EQ(f.File1.ListIndex(), 0);
+  EXPECT_EQ(store.CurrentName, "PHOTO.BMP");
+  EXPECT_FALSE(f.Loading);
 }
 
 TEST_F(BrowserTest, FilterSwitchListsAllFilesAndBackAppliesThePatternAsStoredThen) {
@@ -142,6 +162,57 @@ class DirectoryReads {
  private:
   int fd_;
 };
+
+// Counts the opens of one file of a folder.
+class FileOpens {
+ public:
+  FileOpens(const QString& dir, const QByteArray& name) : fd_(inotify_init1(IN_NONBLOCK)), name_(name) {
+    // Closes too: inotify merges an event with the same one just before it.
+    inotify_add_watch(fd_, QFile::encodeName(dir).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+  }
+  ~FileOpens() { close(fd_); }
+  FileOpens(const FileOpens&) = delete;
+  FileOpens& operator=(const FileOpens&) = delete;
+
+  int Take() {
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((e->mask & IN_OPEN) && e->len > 0 && name_ == e->name) ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
+  QByteArray name_;
+};
+
+// A folder's first file is shown twice in a row (by the selection, then by
+// RefreshLists' own last step): a large text is read once for both. A later
+// turn reads it again, and so does a change.
+TEST_F(BrowserTest, AFirstTextShownTwiceIsReadOnce) {
+  const QString big = map.box().write("c/texts/big.txt", QByteArray(40000, 'a'));
+  QFile(big).resize(100'000'000);  // 100 MB, sparse
+  QTest::qSleep(60);               // settled: a file changed just now is read each time
+  FileOpens opens(map.host("c/texts"), "big.txt");
+  Form1& f = Start();
+  f.Dir1.SetPath("c:\\texts");
+  ASSERT_EQ(settings->CurrentName, "big.txt");
+  EXPECT_EQ(opens.Take(), 1) << "shown twice, read once";
+  EXPECT_EQ(f.Text1.Text(), QString(32767, QLatin1Char('a')));
+  QCoreApplication::processEvents();
+  f.RefreshLists();
+  EXPECT_EQ(opens.Take(), 1) << "a later turn";
+  map.box().write("c/texts/big.txt", "changed");
+  f.RefreshLists();
+  EXPECT_GE(opens.Take(), 1) << "a change";
+  EXPECT_EQ(f.Text1.Text(), "changed");
+}
 
 // The lists that follow each other share one read of the folder they show.
 TEST_F(BrowserTest, TheStartAndADriveSwitchReadTheFolderOnce) {

@@ -22,7 +22,7 @@ QString Join(const QString& drive, const QStringList& names) {
 
 }  // namespace
 
-DirListBox::DirListBox(Drives& drives, QWidget* parent)
+DirListBox::DirListBox(Drives& drives, QWidget* parent, Contents contents)
     : Control(new QListView(parent)),
       drives_(drives),
       view_(static_cast<QListView*>(widget())),
@@ -38,6 +38,7 @@ DirListBox::DirListBox(Drives& drives, QWidget* parent)
   });
 
   path_ = drives_.CurrentDirectory();
+  if (contents == Contents::kOnRefresh) return;
   try {
     Show(Read(path_));
   } catch (const Error&) {

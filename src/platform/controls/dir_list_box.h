@@ -24,7 +24,10 @@ class NameListModel;
 class DirListBox : public Control {
   Q_OBJECT
  public:
-  DirListBox(Drives& drives, QWidget* parent);
+  // kNow lists the current directory at once; kOnRefresh starts empty on it
+  // and lists it at the first Refresh or change of Path.
+  enum class Contents { kNow, kOnRefresh };
+  DirListBox(Drives& drives, QWidget* parent, Contents contents = Contents::kNow);
 
   // "c:\" at a root, else "c:\doc", spelled as on disk.
   QString Path() const { return path_; }

@@ -1,9 +1,14 @@
 #include "platform/controls/file_list_box.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -12,12 +17,26 @@
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
+#include "platform/core/host_directory.h"
 #include "platform/core/host_listing_cache.h"
 #include "platform/core/host_name.h"
 
 namespace platform {
+namespace {
 
-FileListBox::FileListBox(Drives& drives, QWidget* parent)
+// A listing this long leaves tens of megabytes freed behind it (the read, the
+// sort, the names the pattern left out), which the allocator would keep.
+constexpr qsizetype kLargeListing = 20000;
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+FileListBox::FileListBox(Drives& drives, QWidget* parent, Contents contents)
     : Control(new QListView(parent)),
       drives_(drives),
       view_(static_cast<QListView*>(widget())),
@@ -56,6 +75,7 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
   });
 
   path_ = drives_.CurrentDirectory();
+  if (contents == Contents::kOnRefresh) return;
   try {
     Load(path_, pattern_);
   } catch (const Error&) {
@@ -63,9 +83,10 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
   }
 }
 
-void FileListBox::Load(const QString& path, const QString& pattern) {
-  // The listing comes sorted; the pattern keeps its order.
-  const QStringList files = drives_.Listings().Read(drives_.HostPath(path)).files;
+QStringList FileListBox::Filtered(const QStringList& files, const QString& pattern) {
+  // (Empty lists all share one null block: not taken for the same listing.)
+  if (!files.isEmpty() && files.isSharedWith(filteredFrom_) && pattern == filteredWith_)
+    return model_->Names();
   const FilePattern match(pattern);
   QStringList names;
   if (match.MatchesAll()) {
@@ -74,6 +95,24 @@ void FileListBox::Load(const QString& path, const QString& pattern) {
     for (const QString& name : files)
       if (match.Matches(name)) names.append(name);
   }
+  SortCaseBlind(names);  // the listing's files come as read
+  filteredFrom_ = files;
+  filteredWith_ = pattern;
+  if (!dropPosted_) {
+    // Kept no longer than this turn: the whole listing is more than the list.
+    dropPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      const bool large = filteredFrom_.size() >= kLargeListing;
+      filteredFrom_ = QStringList();
+      dropPosted_ = false;
+      if (large) ReturnFreedMemory();
+    });
+  }
+  return names;
+}
+
+void FileListBox::Load(const QString& path, const QString& pattern) {
+  QStringList names = Filtered(drives_.Listings().Read(drives_.HostPath(path)).files, pattern);
 
   index_ = -1;  // first, so that the view's reset is not taken for a user's choice
   userClick_.Cancel();

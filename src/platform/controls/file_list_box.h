@@ -29,7 +29,11 @@ class NameListModel;
 class FileListBox : public Control {
   Q_OBJECT
  public:
-  FileListBox(Drives& drives, QWidget* parent);
+  // kNow lists the current directory at once; kOnRefresh starts empty on it
+  // and lists it at the first Refresh (or a change of Path or Pattern), so
+  // that a window can be shown before a large folder is read.
+  enum class Contents { kNow, kOnRefresh };
+  FileListBox(Drives& drives, QWidget* parent, Contents contents = Contents::kNow);
 
   // The directory, "c:\" at a root. Setting it to a directory that cannot be
   // listed throws platform::Error (68, 71, 76) and keeps the list; a directory
@@ -58,6 +62,7 @@ class FileListBox : public Control {
 
  private:
   void Load(const QString& path, const QString& pattern);
+  QStringList Filtered(const QStringList& files, const QString& pattern);
   void Select(int index);
   void OnUserSelection(int row);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +73,11 @@ class FileListBox : public Control {
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   int index_ = -1;
+  // The listing last filtered and with what, kept for the current turn of the
+  // event loop: the start and a user's choice read one listing several times.
+  QStringList filteredFrom_;
+  QString filteredWith_;
+  bool dropPosted_ = false;
   int pressedOn_ = -1;  // the entry selected when the mouse button went down
   UserEvent userClick_;
   UserEvent userDblClick_;

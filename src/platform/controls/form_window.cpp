@@ -22,6 +22,7 @@
 #include "platform/core/host_name.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 
@@ -96,6 +97,7 @@ class FormWindow::Window : public QMainWindow {
  public:
   Window(FormWindow& control, QWidget* owner, Qt::WindowFlags flags)
       : QMainWindow(owner, flags), control_(control) {
+    setPalette(ProgramPalette());  // the menu bar and the client area take it from here
     setCentralWidget(new QWidget(this));
   }
 

@@ -2,21 +2,52 @@
 
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <utility>
 
 namespace platform {
+namespace {
+
+// One character case-folded, ASCII without a table.
+QChar Folded(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+  return c.toCaseFolded();
+}
+
+constexpr qsizetype kMaxPacked = 4;
+
+// The folded characters of chars[0..length), 16 bits each.
+quint64 Pack(const QChar* chars, qsizetype length) {
+  quint64 packed = 0;
+  for (qsizetype i = 0; i < length; ++i) packed = packed << 16 | Folded(chars[i]).unicode();
+  return packed;
+}
+
+}  // namespace
 
 FilePattern::FilePattern(const QString& patternList) {
+  std::vector<QString> extensions;
   for (const QString& piece : patternList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString wildcard = piece.trimmed();
     if (wildcard.isEmpty()) continue;
     if (wildcard == QLatin1String("*") || wildcard == QLatin1String("*.*")) matchesAll_ = true;
     if (IsExtension(wildcard))
-      extensions_.push_back(wildcard.mid(2));
+      extensions.push_back(wildcard.mid(2).toCaseFolded());
     else
       wildcards_.push_back(Compile(wildcard));
   }
-  if (wildcards_.empty() && extensions_.empty()) matchesAll_ = true;
+  if (wildcards_.empty() && extensions.empty()) matchesAll_ = true;
+  for (const QString& e : extensions) {
+    if (e.size() > kMaxPacked) {
+      longExtensions_.push_back(e);
+      continue;
+    }
+    auto same =
+        std::find_if(packed_.begin(), packed_.end(), [&](const Packed& p) { return p.length == e.size(); });
+    if (same == packed_.end()) same = packed_.insert(packed_.end(), Packed{e.size(), {}});
+    same->values.push_back(Pack(e.constData(), e.size()));
+  }
 }
 
 // "*." and then plain characters without a dot: by the rules above such a
@@ -51,13 +82,21 @@ FilePattern::Wildcard FilePattern::Compile(const QString& wildcard) {
 
 bool FilePattern::Matches(const QString& name) const {
   if (matchesAll_) return true;
-  if (!extensions_.empty()) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-      const QStringView extension = QStringView(name).mid(dot + 1);
-      for (const QString& wanted : extensions_)
-        if (extension.compare(wanted, Qt::CaseInsensitive) == 0) return true;
-    }
+  // An extension holds no dot, so the name's last extension is it exactly
+  // when the name ends in "." and it: no search for the last dot.
+  const qsizetype n = name.size();
+  for (const Packed& p : packed_) {
+    if (n <= p.length || name[n - p.length - 1] != QLatin1Char('.')) continue;
+    const quint64 tail = Pack(name.constData() + (n - p.length), p.length);
+    if (std::find(p.values.begin(), p.values.end(), tail) != p.values.end()) return true;
+  }
+  for (const QString& wanted : longExtensions_) {
+    const qsizetype length = wanted.size();
+    if (n <= length || name[n - length - 1] != QLatin1Char('.')) continue;
+    const QChar* tail = name.constData() + (n - length);
+    qsizetype i = 0;
+    while (i < length && Folded(tail[i]) == wanted[i]) ++i;
+    if (i == length) return true;
   }
   if (wildcards_.empty()) return false;
   const QString folded = name.toCaseFolded();

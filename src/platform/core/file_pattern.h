@@ -34,7 +34,15 @@ class FilePattern {
   static bool IsExtension(const QString& wildcard);
   static bool Match(const Wildcard& w, const QString& foldedName);
 
-  std::vector<QString> extensions_;  // "*.txt" as "txt": compared with the last extension directly
+  // "*.txt" as "txt", folded: compared with the name's tail directly. Those
+  // of up to four characters as their characters packed into a number, by
+  // length, so that one packing of a name's tail meets all of them.
+  struct Packed {
+    qsizetype length;
+    std::vector<quint64> values;
+  };
+  std::vector<Packed> packed_;
+  std::vector<QString> longExtensions_;
   std::vector<Wildcard> wildcards_;
   bool matchesAll_ = false;
 };

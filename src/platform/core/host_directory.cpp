@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/case_blind_sort.h"
 #include "platform/core/error.h"
 #include "platform/core/host_name.h"
 
@@ -49,33 +50,6 @@ std::unique_ptr<DIR, DirCloser> OpenHostDirectory(const QString& hostDir) {
   if (!dir && errno != EACCES)
     throw Error(kErrPathNotFound, QStringLiteral("cannot read directory %1").arg(hostDir));
   return dir;
-}
-
-// A name and its sort key: the name folded to lower case once, in UTF-8,
-// whose byte order is the order of the characters, so that sorting compares
-// bytes and folds nothing.
-struct Keyed {
-  std::string key;
-  QString name;
-};
-
-std::string FoldedKey(const QString& name, QByteArrayView ascii) {
-  if (ascii.isNull()) return name.toCaseFolded().toStdString();
-  std::string key(ascii.begin(), ascii.end());
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
-QStringList SortedNames(std::vector<Keyed>& keyed) {
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    const int c = a.key.compare(b.key);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
-  QStringList names;
-  names.reserve(static_cast<qsizetype>(keyed.size()));
-  for (Keyed& k : keyed) names.append(std::move(k.name));
-  return names;
 }
 
 // A name shown as it is stored: ASCII without a "\\".
@@ -154,13 +128,23 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
 HostListing ReadHostListing(const QString& hostDir, bool withHidden) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
-  std::vector<Keyed> directories, files;
+  CaseBlindSorter directories;
+  QStringList files;
   ForEachShownEntry(dir.get(), EntryKinds::kBoth, withHidden,
-                    [&](QString name, QString, bool isDirectory, QByteArrayView ascii) {
-                      std::string key = FoldedKey(name, ascii);
-                      (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
+                    [&](QString name, QString, bool isDirectory, QByteArrayView) {
+                      if (isDirectory)
+                        directories.Add(std::move(name));
+                      else
+                        files.append(std::move(name));
                     });
-  return {SortedNames(directories), SortedNames(files)};
+  return {directories.TakeSorted(), std::move(files)};
+}
+
+void SortCaseBlind(QStringList& names) {
+  CaseBlindSorter sorter;
+  sorter.Reserve(static_cast<size_t>(names.size()));
+  for (QString& name : names) sorter.Add(std::move(name));
+  names = sorter.TakeSorted();
 }
 
 }  // namespace platform

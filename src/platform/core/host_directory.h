@@ -26,14 +26,20 @@ enum class EntryKinds { kDirectories, kFiles, kBoth };
 // not exist (or is no directory) throws platform::Error 76.
 std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds);
 
-// The subdirectories and the files of a host directory from one read, each
-// sorted without regard to case; what ReadHostDirectory leaves out is left
-// out here too (hidden names only unless withHidden; "." and ".." never), and
-// it fails the same way.
+// The subdirectories and the files of a host directory from one read; what
+// ReadHostDirectory leaves out is left out here too (hidden names only unless
+// withHidden; "." and ".." never), and it fails the same way. The
+// subdirectories come sorted without regard to case, the files as read: a
+// file list sorts those it shows (SortCaseBlind), which under a filter are
+// fewer.
 struct HostListing {
   QStringList directories;
-  QStringList files;
+  QStringList files;  // unsorted
 };
 HostListing ReadHostListing(const QString& hostDir, bool withHidden = false);
+
+// Sorts names without regard to case; names that differ only in case keep a
+// fixed order among themselves.
+void SortCaseBlind(QStringList& names);
 
 }  // namespace platform

@@ -27,6 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
         // extensions without regard to case, and only the last one counts
         Case{"*.bmp", "PHOTO.BMP", true}, Case{"*.BMP", "photo.bmp", true}, Case{"*.bmp", "a.bmp.bak", false},
         Case{"*.txt", "a.b.txt", true}, Case{"*.txt", "txt", false}, Case{"*.txt", "notes.doc", false},
+        Case{"*.txt", ".txt", true}, Case{"*.txt", "atxt", false}, Case{"*.txt", "a.txtx", false},
+        Case{"*.ÉTÉ", "x.été", true}, Case{"*.tx", "a.txt", false},
+        // extensions of several lengths, and longer than four characters
+        Case{"*.jpeg;*.md;*.c", "A.JPEG", true}, Case{"*.jpeg;*.md;*.c", "a.md", true},
+        Case{"*.jpeg;*.md;*.c", "x.C", true}, Case{"*.jpeg;*.md;*.c", "a.peg", false},
+        Case{"*.html5", "x.HTML5", true}, Case{"*.html5", "x.tml5", false}, Case{"*.html5", "html5", false},
         Case{"*.t?t", "a.TXT", true}, Case{"*.写真", "旅行.写真", true},
         // "*." is the names without a dot; "name.*" the name with any or no extension
         Case{"*.", "makefile", true}, Case{"*.", "a.b", false}, Case{"read.*", "read", true},

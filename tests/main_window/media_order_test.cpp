@@ -25,15 +25,15 @@ class MediaOrderTest : public testing_support::ProgramUnderTest {
     QDir::setCurrent(map.host("c/doc"));
   }
 
-  QWindow* window() { return form->Form.widget()->windowHandle(); }
+  QWindow* MainWindowHandle() { return form->Form.widget()->windowHandle(); }
   // A click as the window system delivers it, with no turn of the event loop.
   void Click(QWidget* w, QPoint local) {
     const QPointF pos = w->mapTo(form->Form.widget(), local);
     const QPointF global = form->Form.widget()->mapToGlobal(pos);
-    qt_handleMouseEvent(window(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                        ++time);
-    qt_handleMouseEvent(window(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                        ++time);
+    qt_handleMouseEvent(MainWindowHandle(), pos, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, {}, ++time);
+    qt_handleMouseEvent(MainWindowHandle(), pos, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, {}, ++time);
     time += 1000;  // no double click
   }
   void ClickFile(int row) {

@@ -23,14 +23,14 @@ FileStamp FileStamp::Of(const QString& hostPath) {
   return {info.size(), info.lastModified()};
 }
 
-std::list<PictureCache::Entry>::iterator PictureCache::find(const QString& hostPath, QSize bound) {
+std::list<PictureCache::Entry>::iterator PictureCache::EntryOf(const QString& hostPath, QSize bound) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if (it->hostPath == hostPath && it->bound == bound) return it;
   return entries_.end();
 }
 
 std::optional<Picture> PictureCache::Find(const QString& hostPath, QSize bound) {
-  const auto it = find(hostPath, bound);
+  const auto it = EntryOf(hostPath, bound);
   if (it == entries_.end()) return std::nullopt;
   if (it->stamp != FileStamp::Of(hostPath)) {  // changed since: of no use
     bytes_ -= it->cost;
@@ -48,7 +48,7 @@ bool PictureCache::Contains(const QString& hostPath, QSize bound) const {
 }
 
 void PictureCache::Insert(const QString& hostPath, QSize bound, FileStamp stamp, const Picture& picture) {
-  if (const auto it = find(hostPath, bound); it != entries_.end()) {
+  if (const auto it = EntryOf(hostPath, bound); it != entries_.end()) {
     bytes_ -= it->cost;
     entries_.erase(it);
   }

@@ -43,7 +43,7 @@ class PictureCache {
     Picture picture;
     qint64 cost;
   };
-  std::list<Entry>::iterator find(const QString& hostPath, QSize bound);
+  std::list<Entry>::iterator EntryOf(const QString& hostPath, QSize bound);
 
   qint64 budget_;
   qint64 bytes_ = 0;

@@ -10,19 +10,19 @@ PictureLoader::PictureLoader() { pool_.setMaxThreadCount(1); }
 
 PictureLoader::~PictureLoader() {
   ahead_.clear();
-  cancelRunning();
+  CancelRunning();
   pool_.clear();
   pool_.waitForDone();  // no result is sent to the loader after this
 }
 
-void PictureLoader::cancelRunning() {
+void PictureLoader::CancelRunning() {
   if (running_) running_->cancelled->store(true);
   running_.reset();
 }
 
 void PictureLoader::Cancel() {
-  if (Busy()) cancelRunning();
-  startAhead();
+  if (Busy()) CancelRunning();
+  StartAhead();
 }
 
 void PictureLoader::Load(const QString& hostPath, QSize bound, Done done) {
@@ -31,8 +31,8 @@ void PictureLoader::Load(const QString& hostPath, QSize bound, Done done) {
     running_->done = std::move(done);  // decoded ahead already: its result is the one asked for
     return;
   }
-  cancelRunning();
-  start({hostPath, bound, std::make_shared<std::atomic<bool>>(false), std::move(done)});
+  CancelRunning();
+  Start({hostPath, bound, std::make_shared<std::atomic<bool>>(false), std::move(done)});
 }
 
 void PictureLoader::DecodeAhead(const QStringList& hostPaths, QSize bound) {
@@ -41,26 +41,26 @@ void PictureLoader::DecodeAhead(const QStringList& hostPaths, QSize bound) {
   if (running_ && !running_->done &&
       (running_->bound != bound ||
        std::find(ahead_.begin(), ahead_.end(), running_->hostPath) == ahead_.end()))
-    cancelRunning();  // a file no longer ahead
-  if (!running_) startAhead();
+    CancelRunning();  // a file no longer ahead
+  if (!running_) StartAhead();
 }
 
 void PictureLoader::DropDecoded() {
   ahead_.clear();
-  if (running_ && !running_->done) cancelRunning();
+  if (running_ && !running_->done) CancelRunning();
   cache_.Clear();
 }
 
-void PictureLoader::startAhead() {
+void PictureLoader::StartAhead() {
   while (!running_ && !ahead_.empty()) {
     const QString hostPath = ahead_.front();
     ahead_.pop_front();
     if (!cache_.Contains(hostPath, aheadBound_))
-      start({hostPath, aheadBound_, std::make_shared<std::atomic<bool>>(false), Done()});
+      Start({hostPath, aheadBound_, std::make_shared<std::atomic<bool>>(false), Done()});
   }
 }
 
-void PictureLoader::start(Job job) {
+void PictureLoader::Start(Job job) {
   pool_.clear();  // a job not begun is dropped at once
   pool_.start([this, hostPath = job.hostPath, bound = job.bound, cancelled = job.cancelled] {
     if (cancelled->load()) return;
@@ -71,20 +71,20 @@ void PictureLoader::start(Job job) {
     } catch (const std::exception&) {  // Error 481, or memory a decoder could not get
     }
     QMetaObject::invokeMethod(this, [this, cancelled, stamp, picture = std::move(picture)] {
-      finished(cancelled, stamp, picture);
+      Finished(cancelled, stamp, picture);
     });
   });
   running_ = std::move(job);
 }
 
-void PictureLoader::finished(const std::shared_ptr<std::atomic<bool>>& cancelled, FileStamp stamp,
+void PictureLoader::Finished(const std::shared_ptr<std::atomic<bool>>& cancelled, FileStamp stamp,
                              std::optional<Picture> picture) {
   if (cancelled->load() || !running_ || running_->cancelled != cancelled) return;
   Job job = std::move(*running_);
   running_.reset();
   if (picture) cache_.Insert(job.hostPath, job.bound, std::move(stamp), *picture);
   if (job.done) job.done(std::move(picture));
-  startAhead();
+  StartAhead();
 }
 
 }  // namespace platform

@@ -52,11 +52,11 @@ class PictureLoader : public QObject {
     std::shared_ptr<std::atomic<bool>> cancelled;
     Done done;  // empty while decoding ahead
   };
-  void start(Job job);
-  void finished(const std::shared_ptr<std::atomic<bool>>& cancelled, FileStamp stamp,
+  void Start(Job job);
+  void Finished(const std::shared_ptr<std::atomic<bool>>& cancelled, FileStamp stamp,
                 std::optional<Picture> picture);
-  void startAhead();
-  void cancelRunning();
+  void StartAhead();
+  void CancelRunning();
 
   QThreadPool pool_;
   PictureCache cache_{kCacheBytes};

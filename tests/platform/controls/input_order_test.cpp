@@ -56,16 +56,16 @@ class InputOrderTest : public ::testing::Test {
     edit->setFocus();
   }
 
-  QWindow* handle() { return window.windowHandle(); }
-  QPoint at(QWidget* w) { return w->mapTo(&window, w->rect().center()); }
+  QWindow* WindowHandle() { return window.windowHandle(); }
+  QPoint CentreOf(QWidget* w) { return w->mapTo(&window, w->rect().center()); }
   // A click as the window system delivers it, without a turn of the event loop.
   void RawClick(QWidget* w) {
-    const QPointF pos = at(w);
+    const QPointF pos = CentreOf(w);
     const QPointF global = window.mapToGlobal(pos);
-    qt_handleMouseEvent(handle(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                        ++time);
-    qt_handleMouseEvent(handle(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                        ++time);
+    qt_handleMouseEvent(WindowHandle(), pos, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        {}, ++time);
+    qt_handleMouseEvent(WindowHandle(), pos, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        {}, ++time);
     time += 1000;  // no double click
   }
 
@@ -95,8 +95,8 @@ TEST_F(InputOrderTest, InputDuringAWaitComesAfterItAndTheHeldBackEventsInArrival
   bool arrived = false;
   QTimer::singleShot(0, [&] {
     RawClick(list);
-    QTest::keyClick(handle(), Qt::Key_A);
-    QTest::keyClick(handle(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(WindowHandle(), Qt::Key_A);
+    QTest::keyClick(WindowHandle(), Qt::Key_K, Qt::ControlModifier);
     RawClick(button);
     arrived = true;
   });

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPictureExtensions = {"bmp", "dib", "ico", "wmf"};
+constexpr std::array<const char*, 5> kPictureExtensions = {"bmp", "dib", "ico", "wmf", "emf"};
 constexpr std::array<const char*, 3> kMediaExtensions = {"wav", "mid", "avi"};
 constexpr int kCtrlY = 25;
 

@@ -45,7 +45,7 @@ Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
 
 void Player::Play() {
   painter_.save();
-  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   ApplyClip();
   for (const Record& r : doc_.records()) Execute(r);

@@ -49,6 +49,7 @@ void Player::Play() {
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   ApplyClip();
   for (const Record& r : doc_.records()) Execute(r);
+  FlushLines();
   painter_.restore();
   painterFont_ = nullptr;
 }
@@ -57,6 +58,7 @@ void Player::Execute(const Record& r) {
   const QByteArrayView record = doc_.record(r);
   ByteReader in(record);
   in.skip(8);
+  if (r.type != kLineTo && r.type != kMoveToEx && r.type != kSelectObject) FlushLines();
   if (ExecuteStateRecord(r.type, in) || ExecuteObjectRecord(r.type, in, record) ||
       ExecuteShapeRecord(r.type, in) || ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) ||
       ExecuteTextRecord(r.type, in, record))
@@ -219,6 +221,7 @@ void Player::SelectObject(quint32 index) {
       case 6:  // WHITE_PEN, BLACK_PEN, NULL_PEN
       case 7:
       case 8:
+        FlushLines();
         s.pen = Pen{static_cast<quint16>(index == (kStockObject | 8) ? wmf::kPsNull : 0), 0,
                     index == (kStockObject | 6) ? qRgb(255, 255, 255) : qRgb(0, 0, 0)};
         break;
@@ -239,7 +242,10 @@ void Player::SelectObject(quint32 index) {
   }
   const Object* o = ObjectAt(index);
   if (!o) return;
-  if (const auto* pen = std::get_if<Pen>(o)) s.pen = *pen;
+  if (const auto* pen = std::get_if<Pen>(o)) {
+    if (pen->style != s.pen.style || pen->width != s.pen.width || pen->color != s.pen.color) FlushLines();
+    s.pen = *pen;
+  }
   if (const auto* brush = std::get_if<Brush>(o)) s.brush = *brush;
   if (const auto* font = std::get_if<Font>(o)) s.font = *font;
 }

@@ -91,6 +91,10 @@ class Player {
   QPen QtPen() const;
   void Draw(const QPainterPath& logical, bool fill, bool stroke = true);
   void DrawDevice(const QPainterPath& path, bool fill, bool stroke);
+  // Runs of MoveTo and LineTo (with pen selections that change nothing between
+  // them) are stroked as one path: lines drawn one by one would darken every
+  // joint where their anti-aliased ends overlap, and cost a call each.
+  void FlushLines();
   bool BeginRop2();
   void EndRop2();
   QPainterPath ArcPath(quint32 type, const QRectF& box, QPointF start, QPointF end) const;
@@ -120,6 +124,7 @@ class Player {
   QTransform transform_;
   std::optional<QPainterPath> path_;        // the open path (BeginPath..EndPath), in target coordinates
   std::optional<QPainterPath> closedPath_;  // the path EndPath closed, for FillPath and the rest
+  QPainterPath lines_;                      // the run of lines not drawn yet, in target coordinates
   wmf::TextDecoder decoder_;
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_records.h"
@@ -71,6 +72,12 @@ void Player::Draw(const QPainterPath& logical, bool fill, bool stroke) {
   DrawDevice(path, fill, stroke);
 }
 
+void Player::FlushLines() {
+  if (lines_.elementCount() == 0) return;
+  const QPainterPath lines = std::exchange(lines_, QPainterPath());
+  DrawDevice(lines, false, true);
+}
+
 void Player::DrawDevice(const QPainterPath& path, bool fill, bool stroke) {
   if (!BeginRop2()) return;
   QPen pen = stroke ? QtPen() : QPen(Qt::NoPen);
@@ -125,9 +132,9 @@ bool Player::ExecuteShapeRecord(quint32 type, ByteReader& in) {
           if (path_->elementCount() == 0) path_->moveTo(Map(s.position));
           path_->lineTo(Map(p));
         } else {
-          QPainterPath line(s.position);
-          line.lineTo(p);
-          Draw(line, false);
+          const QPointF from = Map(s.position);
+          if (lines_.elementCount() == 0 || lines_.currentPosition() != from) lines_.moveTo(from);
+          lines_.lineTo(Map(p));
         }
       } else if (path_) {
         path_->moveTo(Map(p));

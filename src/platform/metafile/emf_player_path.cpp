@@ -166,6 +166,19 @@ void Player::SetClip(std::optional<QPainterPath> clip) {
   ApplyClip();
 }
 
-void Player::ApplyClip() { painter_.setClipPath(state_.clip.value_or(baseClip_)); }
+void Player::ApplyClip() {
+  // A rectangle clips as one: Qt clips to paths through a mask, which makes
+  // every stroke after it several times slower.
+  const QPainterPath& clip = state_.clip ? *state_.clip : baseClip_;
+  const QPolygonF outline = clip.elementCount() <= 5 ? clip.toFillPolygon() : QPolygonF();
+  const QRectF box = outline.boundingRect();
+  const bool isRect = outline.size() == 5 && std::all_of(outline.begin(), outline.end(), [&](QPointF p) {
+    return (p.x() == box.left() || p.x() == box.right()) && (p.y() == box.top() || p.y() == box.bottom());
+  });
+  if (isRect)
+    painter_.setClipRect(box);
+  else
+    painter_.setClipPath(clip);
+}
 
 }  // namespace platform::emf

@@ -59,9 +59,9 @@ void Player::Execute(const Record& r) {
   ByteReader in(record);
   in.skip(8);
   if (r.type != kLineTo && r.type != kMoveToEx && r.type != kSelectObject) FlushLines();
-  if (ExecuteStateRecord(r.type, in) || ExecuteObjectRecord(r.type, in, record) ||
-      ExecuteShapeRecord(r.type, in) || ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) ||
-      ExecuteTextRecord(r.type, in, record))
+  if (ExecuteEmfPlusComment(r.type, in) || ExecuteStateRecord(r.type, in) ||
+      ExecuteObjectRecord(r.type, in, record) || ExecuteShapeRecord(r.type, in) ||
+      ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) || ExecuteTextRecord(r.type, in, record))
     return;
   ExecuteBitmapRecord(r.type, in, record);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/metafile/emf_document.h"
+#include "platform/metafile/emf_plus.h"
 #include "platform/metafile/metafile_font.h"
 #include "platform/metafile/wmf_bytes.h"
 #include "platform/metafile/wmf_objects.h"
@@ -107,6 +108,21 @@ class Player {
   wmf::TextFont& CurrentTextFont();
   void DrawText(ByteReader& in, QByteArrayView record, bool wide);
 
+  // EMF+: the records of EMR_COMMENT, drawn only in files that hold nothing
+  // else (a dual file's EMF records draw the same picture, and drawing both
+  // would draw it twice).
+  bool ExecuteEmfPlusComment(quint32 type, ByteReader& in);
+  void ExecutePlusRecord(quint16 type, quint16 flags, QByteArrayView data);
+  bool ExecutePlusTransformRecord(quint16 type, quint16 flags, ByteReader& in);
+  void ExecutePlusDrawRecord(quint16 type, quint16 flags, ByteReader& in);
+  void ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in);
+  void DefinePlusObject(quint16 flags, QByteArrayView data);
+  QTransform PlusTransform() const;
+  QBrush PlusBrush(quint32 id, bool isColor) const;
+  void PlusFill(const QPainterPath& world, const QBrush& brush);
+  void PlusStroke(const QPainterPath& world, int penId);
+  QFont PlusFont(int fontId, double* scale) const;
+
   // Bitmaps: the DIB a record points to, bits included.
   QImage ReadDib(QByteArrayView record, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits,
                  quint32 usage, bool alpha, bool* bottomUp) const;
@@ -125,6 +141,18 @@ class Player {
   std::optional<QPainterPath> path_;        // the open path (BeginPath..EndPath), in target coordinates
   std::optional<QPainterPath> closedPath_;  // the path EndPath closed, for FillPath and the rest
   QPainterPath lines_;                      // the run of lines not drawn yet, in target coordinates
+  struct PlusState {
+    QTransform world;
+    int pageUnit = 1;
+    double pageScale = 1;
+    std::optional<QPainterPath> clip;
+  };
+  std::optional<bool> plusOnly_;  // from the first EMF+ header: whether its records are drawn
+  double plusDpi_ = 96;
+  PlusState plus_;
+  std::map<quint32, PlusState> plusSaved_;
+  std::array<plus::Object, 64> plusObjects_;
+  QByteArray plusPending_;  // an object continued over several records
   wmf::TextDecoder decoder_;
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;

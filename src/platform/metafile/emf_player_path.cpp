@@ -172,9 +172,10 @@ void Player::ApplyClip() {
   const QPainterPath& clip = state_.clip ? *state_.clip : baseClip_;
   const QPolygonF outline = clip.elementCount() <= 5 ? clip.toFillPolygon() : QPolygonF();
   const QRectF box = outline.boundingRect();
-  const bool isRect = outline.size() == 5 && std::all_of(outline.begin(), outline.end(), [&](QPointF p) {
-    return (p.x() == box.left() || p.x() == box.right()) && (p.y() == box.top() || p.y() == box.bottom());
-  });
+  const bool isRect =
+      outline.size() == 5 && std::all_of(outline.begin(), outline.end(), [&](QPointF p) {
+        return (p.x() == box.left() || p.x() == box.right()) && (p.y() == box.top() || p.y() == box.bottom());
+      });
   if (isRect)
     painter_.setClipRect(box);
   else

@@ -56,11 +56,9 @@ TEST(EmfCorpus, EveryGoodFileLoadsAndDraws) {
   SKIP_WITHOUT_EMF_CORPUS();
   const QStringList files = Files(QStringLiteral("libemf2svg")) + Files(QStringLiteral("libuemf"));
   EXPECT_EQ(files.size(), 196);
-  // test-030 holds object selections and nothing to draw; the other two hold
-  // EMF+ records only.
-  const QStringList empty = {QStringLiteral("libemf2svg/test-030.emf"),
-                             QStringLiteral("libemf2svg/test-038.emf"),
-                             QStringLiteral("libuemf/test_libuemf_p_ref.emf")};
+  // test-030 holds object selections and nothing to draw; test-038 and
+  // test_libuemf_p_ref hold EMF+ records only.
+  const QStringList empty = {QStringLiteral("libemf2svg/test-030.emf")};
   for (const QString& path : files) {
     const bool drawsNothing =
         std::any_of(empty.begin(), empty.end(), [&](const QString& e) { return path.endsWith(e); });

@@ -49,7 +49,11 @@ double ScreenAngle(QPointF c, QPointF p) { return std::atan2(c.y() - p.y(), p.x(
 }  // namespace
 
 QPen Player::QtPen() const {
-  QPen pen = wmf::GdiPen(state_.pen, state_.pen.width * Scale());
+  const double width = state_.pen.width * Scale();
+  QPen pen = wmf::GdiPen(state_.pen, width);
+  // A solid pen thinner than a pixel is drawn that thin, anti-aliased, as
+  // LibreOffice draws it; only a pen of width 0 is the one-pixel cosmetic pen.
+  if (pen.style() == Qt::SolidLine && pen.widthF() == 0 && width > 0) pen.setWidthF(std::max(width, 0.25));
   pen.setMiterLimit(state_.miterLimit);
   return pen;
 }

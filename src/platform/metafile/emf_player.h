@@ -96,6 +96,8 @@ class Player {
   // them) are stroked as one path: lines drawn one by one would darken every
   // joint where their anti-aliased ends overlap, and cost a call each.
   void FlushLines();
+  // The path with points far outside the target pulled in (see the definition).
+  QPainterPath Bounded(const QPainterPath& path) const;
   bool BeginRop2();
   void EndRop2();
   QPainterPath ArcPath(quint32 type, const QRectF& box, QPointF start, QPointF end) const;

@@ -49,7 +49,9 @@ double ScreenAngle(QPointF c, QPointF p) { return std::atan2(c.y() - p.y(), p.x(
 }  // namespace
 
 QPen Player::QtPen() const {
-  const double width = state_.pen.width * Scale();
+  // A pen wider than the picture covers all of it already: wider ones only
+  // cost the stroker time, without bound for 32-bit widths.
+  const double width = std::min(state_.pen.width * Scale(), 2 * (target_.width() + target_.height()) + 2);
   QPen pen = wmf::GdiPen(state_.pen, width);
   // A solid pen thinner than a pixel is drawn that thin, anti-aliased, as
   // LibreOffice draws it; only a pen of width 0 is the one-pixel cosmetic pen.
@@ -82,8 +84,28 @@ void Player::FlushLines() {
   DrawDevice(lines, false, true);
 }
 
-void Player::DrawDevice(const QPainterPath& path, bool fill, bool stroke) {
+// Pulls points lying far outside `box` onto its edge. 32-bit coordinates map
+// to device coordinates far beyond what Qt's rasteriser takes; it then clips
+// the outline with its general path clipper, which for a long self-crossing
+// path takes minutes. Shapes whose edges run along the axes keep their
+// visible part exactly; others far out of the picture change their angle
+// where they enter it.
+QPainterPath Player::Bounded(const QPainterPath& path) const {
+  const double margin = 4 * (target_.width() + target_.height()) + 64;
+  const QRectF box = target_.adjusted(-margin, -margin, margin, margin);
+  if (box.contains(path.controlPointRect())) return path;
+  QPainterPath bounded = path;
+  for (int i = 0; i < bounded.elementCount(); ++i) {
+    const QPainterPath::Element e = bounded.elementAt(i);
+    bounded.setElementPositionAt(i, std::clamp(e.x, box.left(), box.right()),
+                                 std::clamp(e.y, box.top(), box.bottom()));
+  }
+  return bounded;
+}
+
+void Player::DrawDevice(const QPainterPath& unbounded, bool fill, bool stroke) {
   if (!BeginRop2()) return;
+  const QPainterPath path = Bounded(unbounded);
   QPen pen = stroke ? QtPen() : QPen(Qt::NoPen);
   QBrush brush = fill ? wmf::GdiBrush(state_.brush) : QBrush(Qt::NoBrush);
   if (state_.rop2 == 1 || state_.rop2 == 16) {  // R2_BLACK, R2_WHITE

@@ -174,7 +174,7 @@ void Player::PlusFill(const QPainterPath& world, const QBrush& brush) {
   if (brush.style() == Qt::NoBrush) return;
   QBrush b = brush;
   if (b.gradient()) b.setTransform(PlusTransform());
-  painter_.fillPath(PlusTransform().map(world), b);
+  painter_.fillPath(Bounded(PlusTransform().map(world)), b);
 }
 
 void Player::PlusStroke(const QPainterPath& world, int penId) {
@@ -186,7 +186,7 @@ void Player::PlusStroke(const QPainterPath& world, int penId) {
                                                     : p->width * UnitScale(p->unit, plusDpi_) *
                                                           std::sqrt(std::abs(deviceToTarget_.determinant()));
   pen.setWidthF(width < 1 ? 0 : std::min(width, wmf::kMaxPenWidth));
-  painter_.strokePath(t.map(world), pen);
+  painter_.strokePath(Bounded(t.map(world)), pen);
 }
 
 void Player::ExecutePlusDrawRecord(quint16 type, quint16 flags, ByteReader& in) {

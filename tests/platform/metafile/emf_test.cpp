@@ -296,6 +296,17 @@ TEST(EmfRender, BitmapRecordsDrawTheirPixels) {
   EXPECT_EQ(b.pixel(75, 50), qRgb(0, 255, 0));
 }
 
+TEST(EmfRender, ShapesReachingFarOutsideDrawTheirVisiblePart) {
+  // 32-bit corners far beyond what the rasteriser takes, and a right edge in view.
+  const qint64 far = 2000000000;
+  EmfBuilder b = Canvas();
+  SolidBrush(b, 1, kRed);
+  b.Record(kPolygon, {0, 0, 100, 100, 4, -far, -far, 50, -far, 50, far, -far, far});
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(25, 50), kRed);
+  EXPECT_EQ(image.pixel(75, 50), kWhite);
+}
+
 // An EMR_COMMENT of EMF+ records: the header (dual or not) and a FillRects of
 // one ARGB colour over 0..50 x 0..100 device pixels.
 QByteArray PlusComment(bool dual) {

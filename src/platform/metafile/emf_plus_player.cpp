@@ -19,6 +19,7 @@ constexpr quint16 kColorFlag = 0x8000, kCompressedFlag = 0x4000, kAppendFlag = 0
 constexpr quint16 kContinuedFlag = 0x8000;
 constexpr quint32 kMaxPoints = 1 << 20;
 constexpr qsizetype kMaxObjectBytes = 64 << 20;
+constexpr double kMaxTextStretch = 8;
 // GDI+'s clip combine modes as the region modes of GDI: replace, intersect,
 // union, xor, exclude.
 constexpr int kCombine[] = {5, 1, 2, 3, 4};
@@ -325,8 +326,17 @@ void Player::ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in) 
   const QFont font = PlusFont(flags, &scale);
   if (font.family().isEmpty() || scale <= 0) return;
   const QBrush brush = PlusBrush(brushId, flags & kColorFlag);
+  // Glyphs are drawn through the transform, at its scale and shear: one
+  // stretched far along an axis would have FreeType render a glyph of many
+  // thousand pixels, which Qt 6.4 does not survive.
+  const QTransform t = QTransform::fromScale(1 / scale, 1 / scale) * PlusTransform();
+  const double stretch =
+      std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
+  if (!std::isfinite(stretch) || stretch > kMaxTextStretch ||
+      font.pixelSize() * stretch > wmf::kMaxTextPixels)
+    return;
   painter_.save();
-  painter_.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) * PlusTransform(), true);
+  painter_.setWorldTransform(t, true);
   painter_.setFont(font);
   painter_.setPen(QPen(brush, 0));
   if (type == plus::kDrawString) {

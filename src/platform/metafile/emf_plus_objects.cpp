@@ -115,7 +115,18 @@ QImage ReadImage(ByteReader& in) {
   const qint32 w = in.i32(), h = in.i32(), stride = in.i32();
   const quint32 format = in.u32(), type = in.u32();
   if (!in.ok()) return {};
-  if (type == 1) return QImage::fromData(in.bytes(in.remaining()));  // PNG, JPEG, GIF...
+  if (type == 1) {
+    // The formats GDI+ writes, by their signatures: never whatever other
+    // reader Qt has (a PDF or SVG plugin) guessing at the bytes.
+    const QByteArrayView data = in.bytes(in.remaining());
+    const char* reader = data.startsWith("\x89PNG")                                              ? "png"
+                         : data.startsWith("\xFF\xD8")                                           ? "jpeg"
+                         : data.startsWith("GIF8")                                               ? "gif"
+                         : data.startsWith("BM")                                                 ? "bmp"
+                         : data.startsWith("II*") || data.startsWith(QByteArrayView("MM\0*", 4)) ? "tiff"
+                                                                                                 : nullptr;
+    return reader ? QImage::fromData(data, reader) : QImage();
+  }
   const qint64 need = qint64{stride} * h;
   if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || qint64{w} * h * 4 > wmf::kMaxDecodedBytes ||
       stride <= 0 || need > in.remaining())

@@ -1,7 +1,9 @@
 // Renders each enhanced metafile of the EMF corpus (scripts/emf_corpus.sh),
 // against LibreOffice converting it to PNG (`soffice --headless --convert-to
-// png`) in the same run. Ours runs in-process: file read, load and render at
-// sizePixels(). LibreOffice is a whole process, timed as the median of a few
+// png`) in the same run. Ours runs in-process: file read, load and render on
+// white at the size LibreOffice draws the picture at: sizePixels(), shrunk to
+// fit where it is larger than an A4 page less 10 mm margins (718 x 1047
+// pixels), as LibreOffice places it on its page. LibreOffice is a whole process, timed as the median of a few
 // runs; what counts is its time above its own run on a trivial one-rectangle
 // EMF, paired with each run on the file, which takes out the office's start
 // and set-up. It runs with a profile of its own, so that no running office
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,6 +32,7 @@ namespace {
 constexpr int kPeerRuns = 3;
 constexpr int kOurRuns = 5;
 constexpr int kShortFiles = 3;
+constexpr QSize kPageArea(718, 1047);  // 190 x 277 mm at 96 dpi
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -87,7 +91,15 @@ QImage Render(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const std::optional<platform::Metafile> m = platform::Metafile::Load(f.readAll());
-  return m ? m->ToImage() : QImage();
+  if (!m) return {};
+  QSize size = m->sizePixels();
+  if (size.width() > kPageArea.width() || size.height() > kPageArea.height())
+    size.scale(kPageArea, Qt::KeepAspectRatio);
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  m->Render(painter, QRectF(QPointF(0, 0), image.size()));
+  return image;
 }
 
 void BM_Emf(benchmark::State& state, const QString& path) {

@@ -62,11 +62,19 @@ QPen Player::QtPen() const {
 
 bool Player::BeginRop2() {
   if (state_.rop2 == 11) return false;  // R2_NOP
-  painter_.setCompositionMode(wmf::Rop2Mode(state_.rop2));
+  const QPainter::CompositionMode mode = wmf::Rop2Mode(state_.rop2);
+  painter_.setCompositionMode(mode);
+  // Raster operations combine whole pixels, as GDI's do: an anti-aliased
+  // edge would XOR its partial coverage, and Qt draws such spans through its
+  // thread pool, several times slower.
+  if (mode != QPainter::CompositionMode_SourceOver) painter_.setRenderHint(QPainter::Antialiasing, false);
   return true;
 }
 
-void Player::EndRop2() { painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); }
+void Player::EndRop2() {
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+}
 
 void Player::Draw(const QPainterPath& logical, bool fill, bool stroke) {
   QPainterPath path = transform_.map(logical);

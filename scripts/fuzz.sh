@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS seconds,
 # seeded from fuzz/seeds/<target> and the sample files where a target names them
-# ($QUORVIN_CORPUS_DIR, default ../shared/corpus; skipped when absent).
+# ($QUORVIN_CORPUS_DIR, default ../shared/corpus; skipped when absent), and
+# folders of the work tree that fuzz/seeds/<target>.local names (when there).
 # Usage: scripts/fuzz.sh [DIR [SECONDS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,10 @@ for target in "$dir"/fuzz/fuzz_*; do
   [ -f "fuzz/seeds/$name.corpus" ] && while read -r rel; do
     [ -d "$corpus/$rel" ] && seeds+=("$corpus/$rel")
   done < "fuzz/seeds/$name.corpus"
+  # folders of the work tree, such as what scripts/emf_corpus.sh fetched
+  [ -f "fuzz/seeds/$name.local" ] && while read -r rel; do
+    [ -d "$rel" ] && seeds+=("$rel")
+  done < "fuzz/seeds/$name.local"
   echo "-- $name for ${seconds}s"
   mkdir -p "$dir/artifacts"
   QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

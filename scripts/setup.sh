@@ -16,6 +16,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg sox python3
+  libreoffice-draw
   file
   clang-format desktop-file-utils appstream groff-base lintian
 )

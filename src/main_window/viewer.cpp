@@ -18,7 +18,7 @@
 namespace {
 
 // Pictures: those of the picture box's own readers, then Qt's image readers'.
-constexpr std::array<const char*, 16> kPictureExtensions = {"bmp",  "dib",  "ico",  "wmf",  //
+constexpr std::array<const char*, 17> kPictureExtensions = {"bmp",  "dib",  "ico",  "wmf", "emf",  //
                                                             "png",  "jpg",  "jpeg", "jpe", "gif",
                                                             "webp", "tif",  "tiff", "tga",  //
                                                             "svg",  "svgz", "pdf"};

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/core/twips.h"
+#include "platform/metafile/emf_document.h"
+#include "platform/metafile/emf_player.h"
 #include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_document.h"
 #include "platform/metafile/wmf_player.h"
@@ -11,18 +13,30 @@ namespace platform {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+constexpr int kHundredthsMmPerInch = 2540;
 
 }  // namespace
 
 Metafile::Metafile(std::shared_ptr<const wmf::Document> doc) : doc_(std::move(doc)) {}
+Metafile::Metafile(std::shared_ptr<const emf::Document> doc) : emf_(std::move(doc)) {}
 
 std::optional<Metafile> Metafile::Load(const QByteArray& bytes, MetafileError* error) {
+  if (emf::Document::LooksLikeEmf(bytes)) {
+    std::optional<emf::Document> doc = emf::Document::Parse(bytes, error);
+    if (!doc) return std::nullopt;
+    return Metafile(std::make_shared<const emf::Document>(std::move(*doc)));
+  }
   std::optional<wmf::Document> doc = wmf::Document::Parse(bytes, error);
   if (!doc) return std::nullopt;
   return Metafile(std::make_shared<const wmf::Document>(std::move(*doc)));
 }
 
 QSize Metafile::sizeTwips() const {
+  if (emf_) {
+    const QRect f = emf_->frame();
+    return QSize(static_cast<int>(qint64{f.width()} * kTwipsPerInch / kHundredthsMmPerInch),
+                 static_cast<int>(qint64{f.height()} * kTwipsPerInch / kHundredthsMmPerInch));
+  }
   const QPoint e = doc_->frameExtent();
   const qint64 inch = doc_->unitsPerInch();
   return QSize(static_cast<int>(std::abs(qint64{e.x()}) * kTwipsPerInch / inch),
@@ -36,7 +50,10 @@ QSize Metafile::sizePixels() const {
 
 void Metafile::Render(QPainter& painter, const QRectF& target) const {
   if (target.isEmpty()) return;
-  wmf::Player(*doc_, painter, target).Play();
+  if (emf_)
+    emf::Player(*emf_, painter, target).Play();
+  else
+    wmf::Player(*doc_, painter, target).Play();
 }
 
 QImage Metafile::ToImage() const {
@@ -51,6 +68,10 @@ QImage Metafile::ToImage() const {
   return image;
 }
 
-const QByteArray& Metafile::bytes() const { return doc_->bytes(); }
+const QByteArray& Metafile::bytes() const { return emf_ ? emf_->bytes() : doc_->bytes(); }
+
+QString Metafile::mimeType() const {
+  return emf_ ? QStringLiteral("image/x-emf") : QStringLiteral("image/x-wmf");
+}
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/metafile/gdi_constants.h"
+#include "platform/metafile/metafile_font.h"
 #include "platform/metafile/wmf_bytes.h"
 #include "platform/metafile/wmf_document.h"
 #include "platform/metafile/wmf_objects.h"
@@ -89,22 +90,9 @@ class Player {
   // Text.
   void DrawText(QPointF logical, QByteArrayView text, int options, std::optional<QRectF> rect,
                 const std::vector<int>& dx);
-  // The Qt font a logical font draws with at the current scale, its metrics,
-  // and the symbol table its face stands for. Built once per distinct font
-  // and scale: MathType writes one text record a character and creates the
-  // same font again and again.
-  struct TextFont {
-    QFont font;
-    QFontMetricsF metrics;
-    SymbolFont symbol;
-    QHash<QString, double> advances;  // of the pieces drawn so far
-    double Advance(const QString& text);
-  };
-  // Everything TextFont is built from.
+  // The font of the current logical font at the current scale.
   using TextFontKey = std::tuple<QByteArray, int, int, int, int, int, bool, bool, bool, double, double>;
   TextFont& CurrentTextFont();
-  QFont QtFont(const Font& font);
-  QString FamilyFor(const Font& font);
 
   // Bitmaps.
   // Copies `source` (bitmap pixels) onto `dest` (logical). Blits without a

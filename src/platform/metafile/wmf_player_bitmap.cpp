@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile/metafile_paint.h"
 #include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/metafile/wmf_records.h"
@@ -10,55 +11,6 @@
 
 namespace platform::wmf {
 namespace {
-
-enum : quint32 {
-  kSrcCopy = 0x00CC0020,
-  kSrcPaint = 0x00EE0086,
-  kSrcAnd = 0x008800C6,
-  kSrcInvert = 0x00660046,
-  kSrcErase = 0x00440328,
-  kNotSrcCopy = 0x00330008,
-  kNotSrcErase = 0x001100A6,
-  kMergePaint = 0x00BB0226,
-  kDstAndNotSrc = 0x00220326,
-  kPatInvert = 0x005A0049,
-  kDstInvert = 0x00550009,
-  kBlackness = 0x00000042,
-  kWhiteness = 0x00FF0062,
-  kDstCopy = 0x00AA0029,
-};
-
-QPainter::CompositionMode SourceRopMode(quint32 rop) {
-  using M = QPainter::CompositionMode;
-  switch (rop) {
-    case kSrcPaint:
-      return M::RasterOp_SourceOrDestination;
-    case kSrcAnd:
-      return M::RasterOp_SourceAndDestination;
-    case kSrcInvert:
-      return M::RasterOp_SourceXorDestination;
-    case kSrcErase:
-      return M::RasterOp_SourceAndNotDestination;
-    case kNotSrcCopy:
-      return M::RasterOp_NotSource;
-    case kNotSrcErase:
-      return M::RasterOp_NotSourceAndNotDestination;
-    case kMergePaint:
-      return M::RasterOp_NotSourceOrDestination;
-    case kDstAndNotSrc:
-      return M::RasterOp_NotSourceAndDestination;
-    default:
-      return M::CompositionMode_SourceOver;
-  }
-}
-
-bool DibIsBottomUp(QByteArrayView dib) {
-  ByteReader in(dib);
-  const quint32 size = in.u32();
-  if (size == 12) return true;
-  in.skip(4);
-  return in.i32() > 0;
-}
 
 // The parameters of the blit records in file order, after the raster operation.
 struct Blit {

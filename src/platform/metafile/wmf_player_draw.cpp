@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile/metafile_paint.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/metafile/wmf_records.h"
 
@@ -11,92 +12,14 @@
 namespace platform::wmf {
 namespace {
 
-// Device widths above this are drawn at it: wider pens only cost time.
-constexpr double kMaxPenWidth = 1e5;
-
-QPainter::CompositionMode Rop2Mode(int rop2) {
-  using M = QPainter::CompositionMode;
-  switch (rop2) {
-    case 2:
-      return M::RasterOp_NotSourceAndNotDestination;
-    case 3:
-      return M::RasterOp_NotSourceAndDestination;
-    case 4:
-      return M::RasterOp_NotSource;
-    case 5:
-      return M::RasterOp_SourceAndNotDestination;
-    case 6:
-      return M::RasterOp_NotDestination;
-    case 7:
-      return M::RasterOp_SourceXorDestination;
-    case 8:
-      return M::RasterOp_NotSourceOrNotDestination;
-    case 9:
-      return M::RasterOp_SourceAndDestination;
-    case 10:
-      return M::RasterOp_NotSourceXorDestination;
-    case 12:
-      return M::RasterOp_SourceOrNotDestination;
-    case 14:
-      return M::RasterOp_NotSourceOrDestination;
-    case 15:
-      return M::RasterOp_SourceOrDestination;
-    default:
-      return M::CompositionMode_SourceOver;
-  }
-}
-
-Qt::BrushStyle HatchStyle(int hatch) {
-  switch (hatch) {
-    case 0:
-      return Qt::HorPattern;
-    case 1:
-      return Qt::VerPattern;
-    case 2:
-      return Qt::FDiagPattern;
-    case 3:
-      return Qt::BDiagPattern;
-    case 4:
-      return Qt::CrossPattern;
-    default:
-      return Qt::DiagCrossPattern;
-  }
-}
-
 // Angle in degrees, counter-clockwise on screen, of p seen from c.
 double ScreenAngle(QPointF c, QPointF p) { return std::atan2(c.y() - p.y(), p.x() - c.x()) * 180.0 / M_PI; }
 
 }  // namespace
 
-QPen Player::QtPen() const {
-  const Pen& p = state_.pen;
-  const int style = p.style & kPsStyleMask;
-  if (style == kPsNull) return Qt::NoPen;
-  const double width = std::min(p.width * std::abs(ScaleX()), kMaxPenWidth);
-  QPen pen(QColor(p.color), width < 1.5 ? 0 : width);
-  // Styled lines are one pixel wide, with GDI's dash lengths; wider pens draw solid, as GDI does.
-  static const QList<qreal> kDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-  if (style >= 1 && style <= 4 && width < 1.5) pen.setDashPattern(kDashes[style]);
-  const int cap = p.style & 0x0F00, join = p.style & 0xF000;
-  pen.setCapStyle(cap == 0x0100 ? Qt::SquareCap : cap == 0x0200 ? Qt::FlatCap : Qt::RoundCap);
-  pen.setJoinStyle(join == 0x1000 ? Qt::BevelJoin : join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);
-  return pen;
-}
+QPen Player::QtPen() const { return GdiPen(state_.pen, state_.pen.width * std::abs(ScaleX())); }
 
-QBrush Player::QtBrush(const Brush& b) const {
-  switch (b.style) {
-    case kBsSolid:
-      return QBrush(QColor(b.color));
-    case kBsHatched:
-      return QBrush(QColor(b.color), HatchStyle(b.hatch));
-    case kBsPattern:
-    case kBsDibPattern:
-    case kBsDibPatternPt:
-      return b.pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(b.pattern);
-    default:
-      return Qt::NoBrush;
-  }
-}
+QBrush Player::QtBrush(const Brush& b) const { return GdiBrush(b); }
 
 bool Player::BeginRop2() {
   const int rop2 = state_.rop2;

@@ -17,9 +17,9 @@ namespace {
 Error InvalidPicture() { return Error(kErrInvalidPicture, QStringLiteral("Invalid picture")); }
 
 // A placeable metafile's key, or the header of a plain one: type 1 (memory)
-// or 2 (disk), nine 16-bit words long.
+// or 2 (disk), nine 16-bit words long; or an enhanced metafile's header record.
 bool IsMetafileHead(const QByteArray& head) {
-  if (head == QByteArrayView("\xD7\xCD\xC6\x9A", 4)) return true;
+  if (head == QByteArrayView("\xD7\xCD\xC6\x9A", 4) || head == QByteArrayView("\1\0\0\0", 4)) return true;
   return (head.startsWith(QByteArrayView("\1\0", 2)) || head.startsWith(QByteArrayView("\2\0", 2))) &&
          head.mid(2) == QByteArrayView("\x09\0", 2);
 }

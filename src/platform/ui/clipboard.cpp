@@ -23,7 +23,7 @@ QString ClipboardGetText() {
 void ClipboardSetData(const Picture& picture) {
   auto data = std::make_unique<QMimeData>();
   if (const Metafile* metafile = picture.metafile()) {
-    data->setData(QStringLiteral("image/x-wmf"), metafile->bytes());
+    data->setData(metafile->mimeType(), metafile->bytes());
     data->setImageData(metafile->ToImage());
   } else if (!picture.image().isNull()) {
     data->setImageData(picture.image());

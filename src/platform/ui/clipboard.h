@@ -14,7 +14,7 @@ void ClipboardSetText(const QString& text);
 // or nothing).
 QString ClipboardGetText();
 // A picture in its own format: a bitmap (or an icon's pixels) as an image; a
-// metafile as its file's bytes under image/x-wmf together with a rendering of
+// metafile as its file's bytes under image/x-wmf (an EMF: image/x-emf) together with a rendering of
 // it as an image, for programs that read no metafiles. An empty picture puts
 // nothing and leaves the clipboard as it was.
 void ClipboardSetData(const Picture& picture);

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "platform/core/error.h"
+#include "platform/metafile/emf_builder.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -259,6 +260,16 @@ TEST(LoadPictureFile, EveryCorpusMetafileLoadsWithItsOwnSize) {
     }
   }
   EXPECT_GT(loaded, 30);
+}
+
+// An enhanced metafile is a metafile picture by its header; a broken one is an invalid picture.
+TEST(LoadPictureFile, EnhancedMetafilesLoadAsMetafiles) {
+  testing_support::Sandbox box;
+  const QByteArray emf = testing_support::EmfBuilder().Record(43, {0, 0, 10, 10}).bytes();
+  const Picture picture = LoadPictureFile(box.write("drawing.wmf", emf));
+  ASSERT_EQ(picture.kind(), Picture::Kind::Metafile);
+  EXPECT_EQ(picture.sizeTwips(), QSize(1440, 1440));
+  EXPECT_EQ(ErrorNumberOf(box.write("cut.emf", emf.left(70))), platform::kErrInvalidPicture);
 }
 
 TEST(LoadPictureFile, RecognisesPicturesByContentAndReportsMissingFiles) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "platform/metafile/emf_builder.h"
 #include "platform/picture/picture.h"
 
 namespace {
@@ -28,6 +29,16 @@ TEST(Clipboard, TextIsEmptyWhenTheClipboardHoldsNoneAndClearEmptiesEveryFormat) 
   platform::ClipboardSetText(QStringLiteral("kept"));
   platform::ClipboardSetData(platform::Picture());
   EXPECT_EQ(platform::ClipboardGetText(), QStringLiteral("kept")) << "an empty picture puts nothing";
+}
+
+TEST(Clipboard, AMetafileGoesUnderItsOwnFormatBesideARendering) {
+  const QByteArray emf = testing_support::EmfBuilder().Record(43, {0, 0, 10, 10}).bytes();
+  platform::ClipboardSetData(platform::Picture::FromMetafile(*platform::Metafile::Load(emf)));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->data(QStringLiteral("image/x-emf")), emf);
+  EXPECT_FALSE(data->hasFormat(QStringLiteral("image/x-wmf")));
+  EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(96, 96)) << "one inch at 96 dpi";
 }
 
 }  // namespace

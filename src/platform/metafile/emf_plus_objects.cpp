@@ -1,0 +1,230 @@
+#include <QLinearGradient>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/metafile/emf_plus.h"
+#include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/wmf_dib.h"
+
+namespace platform::emf::plus {
+namespace {
+
+using wmf::ByteReader;
+
+enum ObjectKind { kBrush = 1, kPen = 2, kPath = 3, kImage = 5, kFont = 6 };
+constexpr quint32 kMaxPathPoints = 1 << 22;
+
+QBrush ReadBrush(ByteReader& in) {
+  in.skip(4);  // version
+  const quint32 type = in.u32();
+  switch (type) {
+    case 0:  // solid
+      return QBrush(Argb(in.u32()));
+    case 1: {  // hatch: the foreground over the background
+      const int style = static_cast<int>(in.u32());
+      const QColor fore = Argb(in.u32());
+      (void)style;
+      return QBrush(fore, style <= 5 ? wmf::HatchStyle(style) : Qt::Dense4Pattern);
+    }
+    case 4: {      // linear gradient over a rectangle, left to right
+      in.skip(8);  // flags, wrap mode
+      const QRectF rect = ReadRect(in, false);
+      const QColor start = Argb(in.u32()), end = Argb(in.u32());
+      QLinearGradient gradient(rect.topLeft(), rect.topRight());
+      gradient.setColorAt(0, start);
+      gradient.setColorAt(1, end);
+      return in.ok() ? QBrush(gradient) : QBrush(start);
+    }
+    case 3: {  // path gradient: its centre colour
+      in.skip(4);
+      return QBrush(Argb(in.u32()));
+    }
+    default:
+      return QBrush(Qt::gray);
+  }
+}
+
+Pen ReadPen(ByteReader& in) {
+  in.skip(8);  // version, type
+  const quint32 flags = in.u32();
+  Pen p;
+  p.unit = static_cast<int>(in.u32());
+  p.width = ReadFloat(in);
+  p.pen.setCapStyle(Qt::FlatCap);
+  p.pen.setJoinStyle(Qt::MiterJoin);
+  if (flags & 0x01) in.skip(24);  // transform
+  auto cap = [](qint32 c) { return c == 1 ? Qt::SquareCap : c == 2 ? Qt::RoundCap : Qt::FlatCap; };
+  if (flags & 0x02) p.pen.setCapStyle(cap(in.i32()));
+  if (flags & 0x04) in.skip(4);  // end cap: Qt has one cap for both ends
+  if (flags & 0x08) {
+    const quint32 join = in.u32();
+    p.pen.setJoinStyle(join == 1 ? Qt::BevelJoin : join == 2 ? Qt::RoundJoin : Qt::MiterJoin);
+  }
+  if (flags & 0x10) p.pen.setMiterLimit(std::clamp<double>(ReadFloat(in), 1, 100));
+  Qt::PenStyle style = Qt::SolidLine;
+  if (flags & 0x20) {
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+    const qint32 s = in.i32();
+    style = s >= 0 && s <= 4 ? kStyles[s] : Qt::SolidLine;
+  }
+  if (flags & 0x40) in.skip(4);  // dash offset
+  if (flags & 0x80) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
+  if (flags & 0x100) in.skip(4);  // alignment
+  if (flags & 0x200) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
+  if (flags & 0x400) in.skip(std::min<quint32>(in.u32(), 1 << 24));
+  if (flags & 0x800) in.skip(std::min<quint32>(in.u32(), 1 << 24));
+  const QBrush brush = ReadBrush(in);
+  p.pen.setBrush(in.ok() ? brush : QBrush(Qt::black));
+  p.pen.setStyle(style);
+  return p;
+}
+
+QPainterPath ReadPath(ByteReader& in) {
+  in.skip(4);
+  const quint32 count = std::min(in.u32(), kMaxPathPoints);
+  const quint32 flags = in.u32();
+  const bool compressed = flags & 0x4000;
+  if (flags & 0x1000 || count > static_cast<quint64>(in.remaining()) / (compressed ? 4 : 8)) return {};
+  std::vector<QPointF> points(count);
+  for (QPointF& p : points) p = ReadPoint(in, compressed);
+  const QByteArrayView types = in.bytes(count);
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  if (!in.ok()) return path;
+  for (quint32 i = 0; i < count; ++i) {
+    const auto t = static_cast<quint8>(types[i]);
+    if ((t & 7) == 0)
+      path.moveTo(points[i]);
+    else if ((t & 7) == 3 && i + 2 < count) {
+      path.cubicTo(points[i], points[i + 1], points[i + 2]);
+      i += 2;
+      if (static_cast<quint8>(types[i]) & 0x80) path.closeSubpath();
+      continue;
+    } else
+      path.lineTo(points[i]);
+    if (t & 0x80) path.closeSubpath();
+  }
+  return path;
+}
+
+QImage ReadImage(ByteReader& in) {
+  in.skip(4);
+  if (in.u32() != 1) return {};  // a bitmap; metafiles inside are not drawn
+  const qint32 w = in.i32(), h = in.i32(), stride = in.i32();
+  const quint32 format = in.u32(), type = in.u32();
+  if (!in.ok()) return {};
+  if (type == 1) {
+    // The formats GDI+ writes, by their signatures: never whatever other
+    // reader Qt has (a PDF or SVG plugin) guessing at the bytes.
+    const QByteArrayView data = in.bytes(in.remaining());
+    const char* reader = data.startsWith("\x89PNG")                                              ? "png"
+                         : data.startsWith("\xFF\xD8")                                           ? "jpeg"
+                         : data.startsWith("GIF8")                                               ? "gif"
+                         : data.startsWith("BM")                                                 ? "bmp"
+                         : data.startsWith("II*") || data.startsWith(QByteArrayView("MM\0*", 4)) ? "tiff"
+                                                                                                 : nullptr;
+    return reader ? QImage::fromData(data, reader) : QImage();
+  }
+  const qint64 need = qint64{stride} * h;
+  if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || qint64{w} * h * 4 > wmf::kMaxDecodedBytes ||
+      stride <= 0 || need > in.remaining())
+    return {};
+  QImage::Format f = QImage::Format_Invalid;
+  if (format == 0x0026200A) f = QImage::Format_ARGB32;
+  if (format == 0x000E200B) f = QImage::Format_ARGB32_Premultiplied;
+  if (format == 0x00022009) f = QImage::Format_RGB32;
+  if (format == 0x00021808) f = QImage::Format_BGR888;
+  if (f == QImage::Format_Invalid || stride < w * (f == QImage::Format_BGR888 ? 3 : 4)) return {};
+  const QByteArrayView bits = in.bytes(need);
+  QImage image(w, h, f);
+  if (image.isNull()) return {};
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image.scanLine(y), bits.data() + qint64{y} * stride,
+                static_cast<std::size_t>(image.bytesPerLine()));
+  return image;
+}
+
+Font ReadFont(ByteReader& in) {
+  in.skip(4);
+  Font f;
+  f.emSize = ReadFloat(in);
+  f.unit = static_cast<int>(in.u32());
+  f.style = in.i32();
+  in.skip(4);
+  const quint32 length = std::min<quint32>(in.u32(), 256);
+  const QByteArrayView name = in.bytes(qsizetype{length} * 2);
+  f.family = QString::fromUtf16(reinterpret_cast<const char16_t*>(name.data()), name.size() / 2);
+  return f;
+}
+
+}  // namespace
+
+float ReadFloat(ByteReader& in) {
+  const float f = std::bit_cast<float>(in.u32());
+  return std::isfinite(f) && std::abs(f) < 1e9f ? f : 0.0f;
+}
+
+QTransform ReadMatrix(ByteReader& in) {
+  const double m11 = ReadFloat(in), m12 = ReadFloat(in), m21 = ReadFloat(in), m22 = ReadFloat(in);
+  const double dx = ReadFloat(in), dy = ReadFloat(in);
+  return QTransform(m11, m12, m21, m22, dx, dy);
+}
+
+QPointF ReadPoint(ByteReader& in, bool compressed) {
+  if (compressed) {
+    const int x = in.i16();
+    return QPointF(x, in.i16());
+  }
+  const double x = ReadFloat(in);
+  return QPointF(x, ReadFloat(in));
+}
+
+QRectF ReadRect(ByteReader& in, bool compressed) {
+  const QPointF p = ReadPoint(in, compressed);
+  const QPointF s = ReadPoint(in, compressed);
+  return QRectF(p, QSizeF(s.x(), s.y()));
+}
+
+double UnitScale(int unit, double dpi) {
+  switch (unit) {
+    case 3:
+      return dpi / 72;  // point
+    case 4:
+      return dpi;  // inch
+    case 5:
+      return dpi / 300;  // document
+    case 6:
+      return dpi / 25.4;  // millimetre
+    default:
+      return 1;  // world, display, pixel
+  }
+}
+
+Object ReadObject(int kind, QByteArrayView data) {
+  ByteReader in(data);
+  Object o;
+  switch (kind) {
+    case kBrush:
+      o = ReadBrush(in);
+      break;
+    case kPen:
+      o = ReadPen(in);
+      break;
+    case kPath:
+      o = ReadPath(in);
+      break;
+    case kImage:
+      o = ReadImage(in);
+      break;
+    case kFont:
+      o = ReadFont(in);
+      break;
+    default:
+      break;
+  }
+  return in.ok() ? o : Object();
+}
+
+}  // namespace platform::emf::plus

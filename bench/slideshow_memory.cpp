@@ -20,9 +20,9 @@
 
 #include "bench_support.h"
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/malloc_arenas.h"
-#include "platform/core/profile_file.h"
+#include "platform/core/base/malloc_arenas.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/profile/profile_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

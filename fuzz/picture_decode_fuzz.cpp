@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/picture/image_decoder.h"
 #include "platform/picture/picture_file.h"
 

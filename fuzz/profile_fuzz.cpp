@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/core/profile_document.h"
+#include "platform/core/profile/profile_document.h"
 
 namespace {
 

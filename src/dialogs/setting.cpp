@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/controls/file_list_box.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/ui/file_dialog_request.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"

@@ -2,10 +2,10 @@
 
 #include "file_ops/file_names.h"
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/file_operations.h"
-#include "platform/core/trash.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/file_operations.h"
+#include "platform/core/files/trash.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

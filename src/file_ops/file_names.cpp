@@ -1,7 +1,7 @@
 #include "file_ops/file_names.h"
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 
 namespace file_ops {
 

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 
 #include "main_window/form1.h"
-#include "platform/core/desktop_association.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/process_launch.h"
-#include "platform/core/profile_file.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/processes/desktop_association.h"
+#include "platform/core/processes/process_launch.h"
+#include "platform/core/profile/profile_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

@@ -1,8 +1,8 @@
 // "ﾌｧｲﾙ作成": the placeholder file $temp.txt, one blank, in the current folder.
 #include "file_ops/replace_file.h"
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

@@ -4,10 +4,10 @@
 
 #include <QFile>
 
-#include "platform/core/checked_write.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/trash.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/checked_write.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/trash.h"
 
 namespace file_ops {
 namespace {

@@ -2,9 +2,9 @@
 // save-as dialog.
 #include "file_ops/replace_file.h"
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/iconv_codec.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/ui/file_dialog_request.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "settings/settings_store.h"
 
 namespace {

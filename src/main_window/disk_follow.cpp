@@ -4,8 +4,8 @@
 // And "隠しﾌｧｲﾙを表示": dot files and dot folders listed or not.
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

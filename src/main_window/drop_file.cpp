@@ -6,9 +6,9 @@
 #include <QFileInfo>
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/host_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <memory>
 
-#include "platform/core/windows_directory.h"
+#include "platform/core/drives/windows_directory.h"
 
 namespace {
 

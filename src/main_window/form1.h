@@ -21,7 +21,7 @@
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
-#include "platform/core/media_drives.h"
+#include "platform/core/drives/media_drives.h"
 #include "platform/text/text_codec.h"
 #include "platform/text/text_head_reader.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "main_window/form1.h"
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/ui/classic_colors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"

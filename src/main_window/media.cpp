@@ -1,8 +1,8 @@
 // Mounted media as drives: the drive list follows the mount table.
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 
 // A volume mounted or unmounted: the drive list is read again; where the
 // drive shown is no longer ready, the lists fall back as for any drive whose

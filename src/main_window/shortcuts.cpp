@@ -2,8 +2,8 @@
 // and file lists to their stored directories.
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

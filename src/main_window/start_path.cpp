@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/ui/ui_services.h"
 
 // After Form_Load. A place outside every drive gets a drive of its own for

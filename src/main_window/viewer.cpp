@@ -7,8 +7,8 @@
 #include <array>
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/text/hex_dump.h"
 #include "platform/text/line_cut.h"
 #include "platform/text/text_file.h"

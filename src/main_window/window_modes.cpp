@@ -7,7 +7,7 @@
 
 #include "main_window/form1.h"
 #include "platform/controls/first_exposure.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

@@ -1,6 +1,6 @@
 #include "settings/settings_store.h"
 
-#include "platform/core/profile_file.h"
+#include "platform/core/profile/profile_file.h"
 #include "settings/settings_keys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "platform/core/profile_file.h"
+#include "platform/core/profile/profile_file.h"
 #include "settings/settings_store.h"
 #include "support/modal_dialog_script.h"
 #include "support/sandbox.h"

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
 #include "support/x_program.h"

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "file_commands_fixture.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 
 namespace {
 

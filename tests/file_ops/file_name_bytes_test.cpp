@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "file_commands_fixture.h"
-#include "platform/core/host_name.h"
+#include "platform/core/files/host_name.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/metafile/metafile.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/image_fixtures.h"
 #include "support/program_session.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "dialogs/setting.h"
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
 #include "support/x_program.h"

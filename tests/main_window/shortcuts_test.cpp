@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/core/drives.h"
+#include "platform/core/drives/drives.h"
 #include "support/program_session.h"
 
 namespace {

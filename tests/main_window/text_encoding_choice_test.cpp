@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/text_codec.h"
 #include "support/program_session.h"
 

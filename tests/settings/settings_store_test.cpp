@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "platform/core/strict_codec.h"
+#include "platform/core/encoding/strict_codec.h"
 #include "settings_test_support.h"
 
 namespace {

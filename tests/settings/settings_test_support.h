@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/core/profile_file.h"
+#include "platform/core/profile/profile_file.h"
 #include "settings/settings_store.h"
 #include "support/sandbox.h"
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "main_window/form1.h"
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/profile/profile_file.h"
 #include "settings/settings_store.h"
 #include "support/drive_map.h"
 #include "support/recording_ui.h"

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/host_name.h"
 #include "platform/ui/ui_services.h"
 
 namespace platform {

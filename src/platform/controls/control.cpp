@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/ui/program_palette.h"
 
 namespace platform {

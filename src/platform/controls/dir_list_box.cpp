@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/controls/name_list_model.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/host_file.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/core/host_file.h"
+#include "platform/core/files/host_file.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 
 namespace platform {
 

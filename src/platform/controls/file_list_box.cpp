@@ -14,12 +14,12 @@
 #include <utility>
 
 #include "platform/controls/name_list_model.h"
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/file_pattern.h"
-#include "platform/core/host_directory.h"
-#include "platform/core/host_listing_cache.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/file_pattern.h"
+#include "platform/core/files/host_directory.h"
+#include "platform/core/files/host_listing_cache.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "platform/controls/control.h"
 #include "platform/controls/input_order.h"
-#include "platform/core/host_name.h"
-#include "platform/core/responsive_wait.h"
-#include "platform/core/twips.h"
+#include "platform/core/base/responsive_wait.h"
+#include "platform/core/base/twips.h"
+#include "platform/core/files/host_name.h"
 #include "platform/ui/program_palette.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <QScrollBar>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 
 namespace platform {
 

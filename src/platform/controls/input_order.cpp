@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 
 // Sends a key press as a shortcut candidate the way the toolkit does for a key
 // from the window system: first as a shortcut override to o, then to the

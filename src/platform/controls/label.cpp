@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <cmath>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 
 namespace platform {
 

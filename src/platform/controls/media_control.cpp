@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/controls/control_pictures.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/media/media_player.h"
 
 namespace platform {

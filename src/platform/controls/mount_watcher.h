@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/core/mount_table.h"
+#include "platform/core/drives/mount_table.h"
 
 class QSocketNotifier;
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/picture_loader.h"
 #include "platform/ui/classic_colors.h"

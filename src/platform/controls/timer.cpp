@@ -1,6 +1,6 @@
 #include "platform/controls/timer.h"
 
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/controls/twips_geometry.h"
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 
 namespace platform {
 

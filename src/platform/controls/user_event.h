@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/controls/input_order.h"
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 
 namespace platform {
 

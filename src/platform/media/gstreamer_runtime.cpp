@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 #include "platform/media/media_sinks.h"
 
 namespace platform {

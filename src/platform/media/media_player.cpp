@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <array>
 
-#include "platform/core/error.h"
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/error.h"
+#include "platform/core/base/responsive_wait.h"
 #include "platform/media/gstreamer_runtime.h"
 #include "platform/media/media_sinks.h"
 

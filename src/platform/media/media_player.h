@@ -4,7 +4,7 @@
 #include <QString>
 #include <atomic>
 
-#include "platform/core/host_file.h"
+#include "platform/core/files/host_file.h"
 #include "platform/media/gst_ptr.h"
 
 namespace platform {

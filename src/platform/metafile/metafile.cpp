@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 #include "platform/metafile/emf_document.h"
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/wmf_dib.h"

@@ -6,7 +6,7 @@
 #include <bitset>
 #include <cerrno>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/metafile/wmf_symbol_fonts.h"
 
 namespace platform::wmf {

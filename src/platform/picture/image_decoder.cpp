@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/picture/picture_file.h"
 
 namespace platform {

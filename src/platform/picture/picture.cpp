@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/core/twips.h"
+#include "platform/core/base/twips.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_file.h"
 #include "platform/picture/icon_reader.h"
 #include "platform/picture/image_decoder.h"
 #include "platform/picture/image_formats.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/text_codec.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/japanese_frequency.h"
 
 namespace platform {

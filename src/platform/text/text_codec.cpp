@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/encoding_detector.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_file.h"
 #include "platform/text/text_codec.h"
 
 namespace platform {

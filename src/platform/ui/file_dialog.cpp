@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "platform/core/file_pattern.h"
+#include "platform/core/files/file_pattern.h"
 #include "platform/ui/program_palette.h"
 
 namespace platform {

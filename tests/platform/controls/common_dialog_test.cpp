@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "platform/ui/file_dialog.h"
 #include "support/drive_map.h"
 #include "support/recording_ui.h"

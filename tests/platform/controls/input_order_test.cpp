@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "platform/controls/user_event.h"
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 #include "support/gtest_qtry.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "support/drive_map.h"
 
 namespace testing_support {

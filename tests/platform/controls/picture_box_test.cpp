@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <climits>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/controls/frame_3d.h"
 #include "platform/controls/h_scroll_bar.h"
 #include "platform/controls/panel_3d.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/core/checked_write.h"
+#include "platform/core/files/checked_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "support/file_size_limit.h"
 #include "support/sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/desktop_association.h"
+#include "platform/core/processes/desktop_association.h"
 
 #include <gtest/gtest.h>
 

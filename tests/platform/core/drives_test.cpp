@@ -1,4 +1,4 @@
-#include "platform/core/drives.h"
+#include "platform/core/drives/drives.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/core/error.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_name.h"
 #include "support/drive_map.h"
 #include "support/permission_bits.h"
 

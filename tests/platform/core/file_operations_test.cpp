@@ -1,4 +1,4 @@
-#include "platform/core/file_operations.h"
+#include "platform/core/files/file_operations.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "support/file_size_limit.h"
 #include "support/file_system_fixtures.h"
 #include "support/sandbox.h"

@@ -1,4 +1,4 @@
-#include "platform/core/host_name.h"
+#include "platform/core/files/host_name.h"
 
 #include <gtest/gtest.h>
 

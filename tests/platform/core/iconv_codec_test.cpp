@@ -1,4 +1,4 @@
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/process_launch.h"
+#include "platform/core/processes/process_launch.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
 #include "support/drive_map.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"

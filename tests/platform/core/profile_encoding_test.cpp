@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/profile_document.h"
-#include "platform/core/strict_codec.h"
+#include "platform/core/encoding/strict_codec.h"
+#include "platform/core/profile/profile_document.h"
 #include "profile_test_support.h"
 
 namespace {

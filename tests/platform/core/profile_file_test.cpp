@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "platform/core/checked_write.h"
-#include "platform/core/windows_directory.h"
+#include "platform/core/drives/windows_directory.h"
+#include "platform/core/files/checked_write.h"
 #include "profile_test_support.h"
 #include "support/file_size_limit.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/core/profile_file.h"
+#include "platform/core/profile/profile_file.h"
 #include "support/sandbox.h"
 
 namespace testing_support {

@@ -1,4 +1,4 @@
-#include "platform/core/trash.h"
+#include "platform/core/files/trash.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "support/file_system_fixtures.h"
 #include "support/sandbox.h"
 

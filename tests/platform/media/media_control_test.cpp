@@ -13,7 +13,7 @@
 
 #include "media_fixtures.h"
 #include "platform/controls/user_event.h"
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/picture/image_decoder.h"
 #include "platform/picture/image_formats.h"
 #include "platform/picture/picture_file.h"

@@ -8,7 +8,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/metafile/emf_builder.h"
 #include "support/sandbox.h"
 

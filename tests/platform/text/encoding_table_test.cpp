@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/text_codec.h"
 
 namespace {

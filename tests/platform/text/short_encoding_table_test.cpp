@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "platform/text/text_codec.h"
 
 namespace {

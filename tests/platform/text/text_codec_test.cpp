@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "platform/core/error.h"
+#include "platform/core/base/error.h"
 #include "platform/text/text_codec.h"
 #include "support/permission_bits.h"
 #include "support/sandbox.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/core/host_directory.h"
+#include "platform/core/files/host_directory.h"
 
 namespace platform {
 

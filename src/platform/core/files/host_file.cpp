@@ -1,4 +1,4 @@
-#include "platform/core/host_file.h"
+#include "platform/core/files/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/core/error.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <optional>
 
-#include "platform/core/iconv_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
 
 namespace platform {
 

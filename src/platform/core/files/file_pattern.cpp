@@ -1,4 +1,4 @@
-#include "platform/core/file_pattern.h"
+#include "platform/core/files/file_pattern.h"
 
 #include <QStringList>
 #include <QVarLengthArray>

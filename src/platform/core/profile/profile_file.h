@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/profile_document.h"
+#include "platform/core/profile/profile_document.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/core/profile_document.h"
+#include "platform/core/profile/profile_document.h"
 
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "platform/core/strict_codec.h"
+#include "platform/core/encoding/strict_codec.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "platform/core/host_listing_cache.h"
+#include "platform/core/files/host_listing_cache.h"
 
 namespace platform {
 

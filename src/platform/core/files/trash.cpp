@@ -1,4 +1,4 @@
-#include "platform/core/trash.h"
+#include "platform/core/files/trash.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/case_blind_sort.h"
+#include "platform/core/files/case_blind_sort.h"
 
 #include <algorithm>
 #include <cstring>

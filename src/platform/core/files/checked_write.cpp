@@ -1,4 +1,4 @@
-#include "platform/core/checked_write.h"
+#include "platform/core/files/checked_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/mount_table.h"
+#include "platform/core/drives/mount_table.h"
 
 #include <QDir>
 #include <QFile>

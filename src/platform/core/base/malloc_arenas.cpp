@@ -1,4 +1,4 @@
-#include "platform/core/malloc_arenas.h"
+#include "platform/core/base/malloc_arenas.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/drives.h"
+#include "platform/core/drives/drives.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <climits>
 #include <vector>
 
-#include "platform/core/error.h"
-#include "platform/core/file_pattern.h"
-#include "platform/core/host_directory.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/file_pattern.h"
+#include "platform/core/files/host_directory.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

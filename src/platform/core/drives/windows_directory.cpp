@@ -1,4 +1,4 @@
-#include "platform/core/windows_directory.h"
+#include "platform/core/drives/windows_directory.h"
 
 #include <QDir>
 

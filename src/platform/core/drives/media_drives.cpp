@@ -1,10 +1,10 @@
-#include "platform/core/media_drives.h"
+#include "platform/core/drives/media_drives.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/core/drives.h"
-#include "platform/core/profile_file.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/profile/profile_file.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/host_listing_cache.h"
+#include "platform/core/files/host_listing_cache.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/host_name.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

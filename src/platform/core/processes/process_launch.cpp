@@ -1,4 +1,4 @@
-#include "platform/core/process_launch.h"
+#include "platform/core/processes/process_launch.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/drives.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/drives/drives.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/profile_file.h"
+#include "platform/core/profile/profile_file.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "platform/core/checked_write.h"
-#include "platform/core/error.h"
-#include "platform/core/profile_document.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/checked_write.h"
+#include "platform/core/profile/profile_document.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/core/host_name.h"
+#include "platform/core/files/host_name.h"
 
-#include "platform/core/iconv_codec.h"
-#include "platform/core/strict_codec.h"
+#include "platform/core/encoding/iconv_codec.h"
+#include "platform/core/encoding/strict_codec.h"
 
 namespace platform {
 namespace {

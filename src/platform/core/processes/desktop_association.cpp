@@ -1,4 +1,4 @@
-#include "platform/core/desktop_association.h"
+#include "platform/core/processes/desktop_association.h"
 
 // GIO names struct members "signals", a keyword Qt defines as a macro; this
 // file declares no QObject.
@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "platform/core/error.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/file_operations.h"
+#include "platform/core/files/file_operations.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -13,11 +13,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/core/checked_write.h"
-#include "platform/core/error.h"
-#include "platform/core/host_file.h"
-#include "platform/core/host_name.h"
-#include "platform/core/trash.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/checked_write.h"
+#include "platform/core/files/host_file.h"
+#include "platform/core/files/host_name.h"
+#include "platform/core/files/trash.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <map>
 
-#include "platform/core/mount_table.h"
+#include "platform/core/drives/mount_table.h"
 
 namespace platform {
 

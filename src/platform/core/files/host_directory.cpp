@@ -1,4 +1,4 @@
-#include "platform/core/host_directory.h"
+#include "platform/core/files/host_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/core/case_blind_sort.h"
-#include "platform/core/error.h"
-#include "platform/core/host_name.h"
+#include "platform/core/base/error.h"
+#include "platform/core/files/case_blind_sort.h"
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {

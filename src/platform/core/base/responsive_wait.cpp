@@ -1,4 +1,4 @@
-#include "platform/core/responsive_wait.h"
+#include "platform/core/base/responsive_wait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

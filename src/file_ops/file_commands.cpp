@@ -72,7 +72,8 @@ void Form1::Command2_Click() {
     if (chosen.isEmpty()) return;
     const qsizetype cut = chosen.lastIndexOf(u'\\');
     platform::CopyFileReplacing(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                                file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)));
+                                file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)),
+                                [this] { return ui_.ConfirmDeleteWithoutTrash(); });
     RefreshLists();
   } catch (const platform::Error& e) {
     if (e.number() != platform::kErrCancel) FileCommandFailed(QStringLiteral("コピーできませんでした"));

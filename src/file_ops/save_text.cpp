@@ -40,7 +40,8 @@ void Form1::Command16_Click() {
     CMDialog1.SetAction(platform::CommonDialog::kActionSaveAs);
     if (CMDialog1.FileName().isEmpty()) return;
     file_ops::ReplaceFile(drives_.HostPath(CMDialog1.FileName()),
-                          BytesToSave(text, ShownTextEncoding, ShownTextBytes));
+                          BytesToSave(text, ShownTextEncoding, ShownTextBytes),
+                          [this] { return ui_.ConfirmDeleteWithoutTrash(); });
     Dir1.Refresh();
     File1.Refresh();
     if (File1.ListCount() > 0) File1.SetListIndex(0);  // shows it, as a click would

@@ -85,7 +85,8 @@ QByteArray WriteTemporaryCopy(int source, const struct stat& from, const QString
 
 }  // namespace
 
-void CopyFileReplacing(const QString& source, const QString& target) {
+void CopyFileReplacing(const QString& source, const QString& target,
+                       const std::function<bool()>& confirmDeleteWithoutTrash) {
   // A FIFO or a device named as the source is refused before it can block.
   const FileDescriptor in = OpenRegularFileForReading(source);
   struct stat from {};
@@ -103,7 +104,9 @@ void CopyFileReplacing(const QString& source, const QString& target) {
   const QByteArray temp = WriteTemporaryCopy(in.get(), from, into);
   try {
     // The file replaced stays in the Trash; from here on the copy takes its place.
-    if (QFileInfo::exists(into)) MoveToTrash(into);
+    if (QFileInfo::exists(into) && MoveToTrash(into) == TrashOutcome::kNoTrash &&
+        !confirmDeleteWithoutTrash())
+      throw Error(kErrCancel, QStringLiteral("Kept %1: no trash takes it").arg(into));
   } catch (const Error&) {
     ::unlink(temp.constData());
     throw;

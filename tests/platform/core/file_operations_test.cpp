@@ -17,6 +17,9 @@ namespace {
 
 using testing_support::Sandbox;
 
+// The answer to "delete it for good?" where no Trash takes the target: no.
+bool KeepOld() { return false; }
+
 int ErrorOf(const std::function<void()>& operation) {
   try {
     operation();
@@ -53,7 +56,7 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(stamp, QFileDevice::FileModificationTime));
   f.close();
 
-  platform::CopyFileReplacing(from, box.path("a/copy.bin"));
+  platform::CopyFileReplacing(from, box.path("a/copy.bin"), KeepOld);
   EXPECT_EQ(box.read("a/copy.bin"), bytes);
   const QFileInfo copy(box.path("a/copy.bin"));
   EXPECT_EQ(copy.permissions(), QFileInfo(from).permissions());
@@ -64,7 +67,7 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
 TEST_F(FileOperationsTest, AReplacedFileGoesToTheTrash) {
   const QString from = box.write("a/new.txt", "new");
   const QString to = box.write("a/old.txt", "old");
-  platform::CopyFileReplacing(from, to);
+  platform::CopyFileReplacing(from, to, KeepOld);
   EXPECT_EQ(box.read("a/old.txt"), "new");
   EXPECT_EQ(box.read("data/Trash/files/old.txt"), "old");
 }
@@ -78,7 +81,7 @@ TEST_F(FileOperationsTest, ACopyOntoItselfFailsWhateverTheNameAndTouchesNothing)
   ASSERT_TRUE(QFile::link(box.path("a"), box.path("b/same-folder")));
   for (const char* target :
        {"a/self.txt", "a/link.txt", "a/hard.txt", "b/same-folder/self.txt", "a/./self.txt"}) {
-    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(file, box.path(target)); }),
+    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(file, box.path(target), KeepOld); }),
               platform::kErrFileAlreadyExists)
         << target;
     EXPECT_EQ(box.read("a/self.txt"), "whole") << target;
@@ -91,7 +94,7 @@ TEST_F(FileOperationsTest, ACopyOntoItselfFailsWhateverTheNameAndTouchesNothing)
 TEST_F(FileOperationsTest, AFifoIsNoSourceAndNeverBlocks) {
   box.mkdir("a");
   ASSERT_EQ(::mkfifo(QFile::encodeName(box.path("a/pipe")).constData(), 0644), 0);
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/pipe"), box.path("a/copy")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/pipe"), box.path("a/copy"), KeepOld); }),
             platform::kErrPathFileAccess);
   EXPECT_FALSE(QFileInfo::exists(box.path("a/copy")));
 }
@@ -101,16 +104,16 @@ TEST_F(FileOperationsTest, ACopyThatCannotBeWrittenLeavesTheTargetAsItWas) {
   testing_support::MountedTmpfs disk(box.path("small"), "64k");
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; a full disk is not tested";
   const QString to = box.write("small/big.bin", "old bytes");
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to); }), platform::kErrDiskFull);
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to, KeepOld); }), platform::kErrDiskFull);
   EXPECT_EQ(box.read("small/big.bin"), "old bytes");
   EXPECT_EQ(Names("small"), QStringList({"big.bin"})) << "no temporary file, nothing trashed";
 
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/none"), box.path("a/x")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/none"), box.path("a/x"), KeepOld); }),
             platform::kErrFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a"), box.path("a/x")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a"), box.path("a/x"), KeepOld); }),
             platform::kErrPathFileAccess);
   box.mkdir("a/dir");
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, box.path("a/dir")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, box.path("a/dir"), KeepOld); }),
             platform::kErrPathFileAccess);
   EXPECT_TRUE(QFileInfo(box.path("a/dir")).isDir());
 }
@@ -120,7 +123,7 @@ TEST_F(FileOperationsTest, ACopyPastTheFileSizeLimitLeavesTheTargetAsItWas) {
   const QString to = box.write("a/old.bin", "old bytes");
   {
     testing_support::FileSizeLimit limit(64 * 1024);
-    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to); }), platform::kErrDiskFull);
+    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to, KeepOld); }), platform::kErrDiskFull);
   }
   EXPECT_EQ(box.read("a/old.bin"), "old bytes");
   EXPECT_EQ(Names("a"), QStringList({"big.bin", "old.bin"}));

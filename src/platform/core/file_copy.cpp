@@ -1,0 +1,161 @@
+#include "platform/core/file_copy.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/core/checked_write.h"
+#include "platform/core/error.h"
+#include "platform/core/pending_file.h"
+#include "platform/core/trash.h"
+
+namespace platform {
+namespace {
+
+// Large enough for the kernel to copy at full speed, small enough that a
+// cancel and the progress are seen within milliseconds.
+constexpr size_t kKernelChunk = size_t{8} << 20;
+
+QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
+
+[[noreturn]] void Fail(int err, const QString& what, const QString& path) {
+  throw Error(ErrorNumberOfErrno(err),
+              QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+std::optional<struct stat> Stat(const QString& path) {
+  struct stat st {};
+  if (::stat(Encode(path).constData(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+// The file a target names: the one behind a symbolic link, else the target.
+QString ResolvedTarget(const QString& target) {
+  const QFileInfo info(target);
+  if (info.isSymLink()) return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+  return info.absoluteFilePath();
+}
+
+// What a failed first copy_file_range says about the pair of files: the
+// kernel cannot copy between them, and a buffer must.
+bool KernelCannotCopy(int err) {
+  return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF ||
+         err == ETXTBSY || err == EPERM;
+}
+
+enum class Step { kDone, kCancelled, kFallBack };
+
+// copy_file_range in chunks; returns kFallBack before any byte was copied
+// where the kernel cannot do it (or copies nothing from a file that claims
+// no size, as /proc files do). Sets err on failure.
+Step CopyInKernel(int from, int to, const std::atomic<bool>& cancel, std::atomic<qint64>& copied, int& err) {
+  qint64 done = 0;
+  for (;;) {
+    if (cancel.load(std::memory_order_relaxed)) return Step::kCancelled;
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kKernelChunk, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done == 0 && KernelCannotCopy(errno)) return Step::kFallBack;
+      err = errno;
+      return Step::kDone;
+    }
+    if (n == 0) return done == 0 ? Step::kFallBack : Step::kDone;
+    done += n;
+    copied.store(done, std::memory_order_relaxed);
+  }
+}
+
+Step CopyThroughBuffer(int from, int to, const std::atomic<bool>& cancel, std::atomic<qint64>& copied,
+                       int& err) {
+  std::vector<char> buffer(size_t{1} << 20);
+  qint64 done = 0;
+  for (;;) {
+    if (cancel.load(std::memory_order_relaxed)) return Step::kCancelled;
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return Step::kDone;
+    }
+    if (got == 0) return Step::kDone;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n = ::write(to, buffer.data() + put, static_cast<size_t>(got - put));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        return Step::kDone;
+      }
+      put += n;
+    }
+    done += got;
+    copied.store(done, std::memory_order_relaxed);
+  }
+}
+
+}  // namespace
+
+FileCopy::FileCopy(const QString& source, const QString& target)
+    : in_(OpenRegularFileForReading(source)), target_(target) {
+  // A FIFO or a device named as the source is refused before it can block.
+  if (::fstat(in_.get(), &from_) != 0) Fail(errno, QStringLiteral("Cannot copy"), source);
+  into_ = ResolvedTarget(target);
+  if (const auto old = Stat(into_)) {
+    if (old->st_dev == from_.st_dev && old->st_ino == from_.st_ino)
+      Fail(EEXIST, QStringLiteral("Cannot copy a file onto itself:"), target);
+    if (!S_ISREG(old->st_mode)) Fail(EISDIR, QStringLiteral("Cannot copy to"), target);
+    // A file marked read-only stays, as it would where opening it for writing fails.
+    if (IsWriteProtected(into_)) Fail(EACCES, QStringLiteral("Cannot copy onto a read-only file:"), target);
+  }
+  out_ = std::make_unique<PendingFile>(into_);
+}
+
+FileCopy::~FileCopy() = default;
+
+bool FileCopy::CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& copied) {
+  const int from = in_.get();
+  const int to = out_->fd();
+  int err = 0;
+  Step step = Step::kFallBack;
+  if (from_.st_size > 0 && ::ioctl(to, FICLONE, from) == 0) {
+    method_ = Method::kReflink;
+    copied.store(from_.st_size);
+    step = Step::kDone;
+  }
+  if (step == Step::kFallBack) {
+    method_ = Method::kKernel;
+    step = CopyInKernel(from, to, cancel, copied, err);
+  }
+  if (step == Step::kFallBack) {
+    method_ = Method::kReadWrite;
+    step = CopyThroughBuffer(from, to, cancel, copied, err);
+  }
+  if (step == Step::kCancelled) return false;
+
+  if (!err && ::fchmod(to, from_.st_mode & 07777) != 0) err = errno;
+  const std::array<struct timespec, 2> times{from_.st_atim, from_.st_mtim};
+  if (!err && ::futimens(to, times.data()) != 0) err = errno;
+  if (!err && ::fsync(to) != 0) err = errno;
+  if (err) Fail(err, QStringLiteral("Cannot copy to"), target_);
+  return !cancel.load();
+}
+
+void FileCopy::Finish(const std::function<bool()>& confirmDeleteWithoutTrash) {
+  // The file replaced stays in the Trash; from here on the copy takes its place.
+  if (QFileInfo::exists(into_) && MoveToTrash(into_) == TrashOutcome::kNoTrash &&
+      !confirmDeleteWithoutTrash()) {
+    out_->Discard();
+    throw Error(kErrCancel, QStringLiteral("Kept %1: no trash takes it").arg(into_));
+  }
+  out_->Commit();
+}
+
+}  // namespace platform

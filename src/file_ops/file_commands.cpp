@@ -7,7 +7,9 @@
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/core/file_copy.h"
 #include "platform/core/file_operations.h"
+#include "platform/ui/copy_progress.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -71,9 +73,13 @@ void Form1::Command2_Click() {
     const QString chosen = CMDialog1.FileName();
     if (chosen.isEmpty()) return;
     const qsizetype cut = chosen.lastIndexOf(u'\\');
-    platform::CopyFileReplacing(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                                file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)),
-                                [this] { return ui_.ConfirmDeleteWithoutTrash(); });
+    // The bytes are copied off this thread; what the user does meanwhile
+    // waits for the end of the command.
+    platform::FileCopy copy(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
+                            file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)));
+    platform::CopyProgress progress(settings_.CurrentName, Form.widget());
+    if (!progress.Run(copy)) return;  // cancelled: the copy is dropped, the target stays
+    copy.Finish([this] { return ui_.ConfirmDeleteWithoutTrash(); });
     RefreshLists();
   } catch (const platform::Error& e) {
     if (e.number() != platform::kErrCancel) FileCommandFailed(QStringLiteral("コピーできませんでした"));

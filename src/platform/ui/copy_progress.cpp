@@ -27,7 +27,7 @@ class CopyProgressWindow : public QDialog {
  public:
   CopyProgressWindow(const QString& name, QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("CopyProgress"));
-    setWindowTitle(QStringLiteral("ファイルのコピー"));
+    setWindowTitle(QStringLiteral("コピー"));
     setWindowModality(Qt::NonModal);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(name, this);

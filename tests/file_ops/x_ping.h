@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace testing_support {
+
+// Sends the window the window manager's _NET_WM_PING and waits for its
+// answer to the root window, as a window manager does to see whether a
+// program still answers; returns the round trip in milliseconds, or -1 when
+// no answer came within timeoutMs.
+double PingRoundTripMs(const QString& display, unsigned long window, int timeoutMs);
+
+}  // namespace testing_support

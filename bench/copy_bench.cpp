@@ -8,7 +8,7 @@
 // 1.0); BM_CopyCpu's is our median CPU time (user + system) over the loop's
 // (goal 1.0: less CPU than the loop). The label names how the copy went
 // (copy_file_range in the kernel, or shared extents on file systems that
-// have them). The folder is $QUORVIN_COPY_BENCH_DIR, else a temporary one.
+// have them, or written past the page cache). The folder is $QUORVIN_COPY_BENCH_DIR, else a temporary one.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -119,9 +119,20 @@ const Figures& Measured() {
         std::atomic<qint64> copied{0};
         copy.CopyBytes(never, copied);
         copy.Finish([] { return true; });
-        method = copy.method() == platform::FileCopy::Method::kReflink  ? "shared extents"
-                 : copy.method() == platform::FileCopy::Method::kKernel ? "copy_file_range"
-                                                                        : "read/write";
+        switch (copy.method()) {
+          case platform::FileCopy::Method::kReflink:
+            method = "shared extents";
+            break;
+          case platform::FileCopy::Method::kDirect:
+            method = "direct writes";
+            break;
+          case platform::FileCopy::Method::kKernel:
+            method = "copy_file_range";
+            break;
+          default:
+            method = "read/write";
+            break;
+        }
       });
       oursWall.push_back(cost.wallMs);
       oursCpu.push_back(cost.cpuMs);

@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +28,9 @@ namespace {
 // Large enough for the kernel to copy at full speed, small enough that a
 // cancel and the progress are seen within milliseconds.
 constexpr size_t kKernelChunk = size_t{8} << 20;
+// Direct writes need a buffer, offsets and lengths aligned to the disk's
+// logical block; a page is a multiple of every such block.
+constexpr size_t kDirectAlignment = 4096;
 
 QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
 
@@ -72,6 +79,99 @@ Step CopyInKernel(int from, int to, const std::atomic<bool>& cancel, std::atomic
     done += n;
     copied.store(done, std::memory_order_relaxed);
   }
+}
+
+// Where copy_file_range copies on the server (NFS, SMB) or in the file
+// system's own way (FUSE, Ceph), it goes first; on a local disk it copies
+// page by page through the page cache like a loop does.
+bool KernelCopiesBest(int to) {
+  struct statfs fs {};
+  if (::fstatfs(to, &fs) != 0) return true;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case 0xFE534D42UL:  // SMB2
+    case 0xFF534D42UL:  // CIFS
+    case 0x65735546UL:  // FUSE
+    case 0x00C36400UL:  // Ceph
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// Reads up to size bytes, fewer only at the end of the file.
+ssize_t ReadFull(int from, char* into, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(from, into + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// The source read through the page cache, the copy written past it
+// (O_DIRECT): on a local disk as fast as the kernel's copy, with well under
+// half its CPU, and the page cache keeps what the user had in it. The last
+// piece, shorter than a block, is written the ordinary way. kFallBack, with
+// nothing written, where the file system takes no direct writes.
+Step CopyDirect(int from, int to, const std::atomic<bool>& cancel, std::atomic<qint64>& copied, int& err) {
+  const int flags = ::fcntl(to, F_GETFL);
+  if (flags < 0 || ::fcntl(to, F_SETFL, flags | O_DIRECT) != 0) return Step::kFallBack;
+  void* memory = nullptr;
+  if (::posix_memalign(&memory, kDirectAlignment, kKernelChunk) != 0) {
+    ::fcntl(to, F_SETFL, flags);
+    return Step::kFallBack;
+  }
+  const std::unique_ptr<void, FreeDeleter> owned(memory);
+  char* buffer = static_cast<char*>(memory);
+  bool direct = true;
+  qint64 done = 0;
+  Step step = Step::kDone;
+  while (step == Step::kDone && !err) {
+    if (cancel.load(std::memory_order_relaxed)) {
+      step = Step::kCancelled;
+      break;
+    }
+    const ssize_t got = ReadFull(from, buffer, kKernelChunk);
+    if (got <= 0) {
+      if (got < 0) err = errno;
+      break;
+    }
+    for (ssize_t put = 0; put < got;) {
+      if (direct && (static_cast<size_t>(put) % kDirectAlignment != 0 ||
+                     static_cast<size_t>(got - put) % kDirectAlignment != 0)) {
+        direct = false;  // a tail, or after a short write: the rest the ordinary way
+        ::fcntl(to, F_SETFL, flags);
+      }
+      const ssize_t n = ::write(to, buffer + put, static_cast<size_t>(got - put));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EINVAL && direct && done == 0 && put == 0 && ::lseek(from, 0, SEEK_SET) == 0) {
+          step = Step::kFallBack;  // the file system refuses direct writes after all
+        } else {
+          err = errno;
+        }
+        break;
+      }
+      put += n;
+    }
+    if (step == Step::kDone && !err) {
+      done += got;
+      copied.store(done, std::memory_order_relaxed);
+    }
+  }
+  ::fcntl(to, F_SETFL, flags);
+  return step;
 }
 
 Step CopyThroughBuffer(int from, int to, const std::atomic<bool>& cancel, std::atomic<qint64>& copied,
@@ -129,6 +229,11 @@ bool FileCopy::CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& c
     method_ = Method::kReflink;
     copied.store(from_.st_size);
     step = Step::kDone;
+  }
+  const bool kernelFirst = KernelCopiesBest(to);
+  if (step == Step::kFallBack && !kernelFirst) {
+    method_ = Method::kDirect;
+    step = CopyDirect(from, to, cancel, copied, err);
   }
   if (step == Step::kFallBack) {
     method_ = Method::kKernel;

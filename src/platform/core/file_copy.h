@@ -26,9 +26,12 @@ class PendingFile;
 // object; CopyBytes runs once, on any thread, while nothing else uses it.
 class FileCopy {
  public:
-  // How the bytes were copied: shared extents (FICLONE), in the kernel
-  // (copy_file_range), or through a buffer where neither works.
-  enum class Method { kNone, kReflink, kKernel, kReadWrite };
+  // How the bytes were copied: shared extents (FICLONE) where the file
+  // system has them; else, on a local disk, written past the page cache
+  // (O_DIRECT, for the least CPU); on network and FUSE file systems, or
+  // where direct writes are refused, in the kernel (copy_file_range); and
+  // through a buffer where none of these works.
+  enum class Method { kNone, kReflink, kDirect, kKernel, kReadWrite };
 
   // Refuses, with platform::Error, what CopyFileReplacing refuses: a source
   // that is no regular file (53, 75), a target that is the source (58), a

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 
 #include "platform/core/error.h"
+#include "platform/core/file_copy.h"
 #include "support/file_size_limit.h"
 #include "support/file_system_fixtures.h"
 #include "support/sandbox.h"
@@ -62,6 +64,32 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
   EXPECT_EQ(copy.permissions(), QFileInfo(from).permissions());
   EXPECT_EQ(copy.lastModified(), stamp);
   EXPECT_EQ(Names("a"), QStringList({"copy.bin", "src.bin"})) << "no temporary file is left";
+}
+
+// The sizes where a copy in pieces can go wrong: none, less than a block,
+// one block, pieces of the copy's chunk with a tail, whole chunks; on the
+// sandbox's disk and on a tmpfs. Every byte arrives.
+TEST_F(FileOperationsTest, EverySizeIsCopiedByteForByteOnEitherKindOfFileSystem) {
+  testing_support::MountedTmpfs memory(box.path("tmpfs"), "80m");
+  const qint64 chunk = qint64{8} << 20;
+  const qint64 sizes[] = {0, 1, 4096, 2 * chunk + 3 * 4096 + 77, 2 * chunk};
+  QStringList folders = {"a"};
+  if (memory.mounted()) folders << "tmpfs";
+  for (const QString& folder : folders) {
+    for (const qint64 size : sizes) {
+      QByteArray bytes(size, '\0');
+      for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
+      const QString from = box.write(folder + "/src.bin", bytes);
+      platform::FileCopy copy(from, box.path(folder + "/copy.bin"));
+      const std::atomic<bool> never{false};
+      std::atomic<qint64> copied{0};
+      ASSERT_TRUE(copy.CopyBytes(never, copied));
+      copy.Finish(KeepOld);
+      EXPECT_EQ(copied.load(), size) << folder.toStdString() << " " << size;
+      EXPECT_TRUE(box.read(folder + "/copy.bin") == bytes) << folder.toStdString() << " " << size;
+      QFile::remove(box.path(folder + "/copy.bin"));
+    }
+  }
 }
 
 TEST_F(FileOperationsTest, AReplacedFileGoesToTheTrash) {

@@ -47,20 +47,19 @@ class CopyProgressWindow : public QDialog {
   QProgressBar* bar = nullptr;
 };
 
-// The worker: joined on every way out of CopyWithProgress.
+// The worker: joined on every way out of CopyProgress::Run.
 class CopyThread {
  public:
   CopyThread(FileCopy& copy, std::atomic<bool>& cancel, std::atomic<qint64>& copied)
-      : thread_([&, this] {
+      : cancel_(cancel), thread_([this, file = &copy, stop = &cancel, done = &copied] {
           try {
-            complete_ = copy.CopyBytes(cancel, copied);
+            complete_ = file->CopyBytes(*stop, *done);
           } catch (...) {
             error_ = std::current_exception();
           }
           finished_.store(true);
           WakeResponsiveWait();
-        }),
-        cancel_(cancel) {}
+        }) {}
   ~CopyThread() {
     cancel_.store(true);
     if (thread_.joinable()) thread_.join();
@@ -77,11 +76,11 @@ class CopyThread {
   }
 
  private:
+  std::atomic<bool>& cancel_;
   std::atomic<bool> finished_{false};
   bool complete_ = false;
   std::exception_ptr error_;
-  std::thread thread_;
-  std::atomic<bool>& cancel_;
+  std::thread thread_;  // last: it starts once the rest is there
 };
 
 }  // namespace

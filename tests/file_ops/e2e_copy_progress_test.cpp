@@ -1,10 +1,12 @@
 // End to end: "Cp" of a 1 GB file in the built program on a virtual display.
 // The copy's reads are slowed to 200 MB/s (a blkio cgroup), so that it takes
 // seconds as on a slow disk: its progress window shows, the window manager's
-// ping is answered throughout, and "ｷｬﾝｾﾙ" leaves nothing behind.
+// ping is answered throughout, "ｷｬﾝｾﾙ" leaves nothing behind, and neither
+// does a kill.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -13,8 +15,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSize>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
@@ -66,8 +71,8 @@ Targets MeasureTargets() {
   return {list->mapTo(window, QPoint(list->width() / 2, 8)), cp->mapTo(window, cp->rect().center())};
 }
 
-// 1 GB of text lines on the disk and not in the page cache, so that reading it takes time.
-void WriteUncached(const QString& path) {
+// 1 GB of text lines on the disk.
+void WriteBig(const QString& path) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   QByteArray block(1 << 20, '\0');
@@ -75,7 +80,12 @@ void WriteUncached(const QString& path) {
   for (int i = 0; i < 1024; ++i) ASSERT_EQ(f.write(block), block.size());
   ASSERT_TRUE(f.flush());
   ASSERT_EQ(::fsync(f.handle()), 0);
-  ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+// Out of the page cache, so that reading it takes the disk's time.
+void DropFromCache(const QString& path) {
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly)) ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 QStringList Names(const QString& dir) {
@@ -83,41 +93,80 @@ QStringList Names(const QString& dir) {
                              QDir::Name);
 }
 
-TEST(CopyProgressEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCancelLeavesNothing) {
-  QApplication::setFont(platform::UiFont());
-  VirtualDisplay display;
-  if (!display.ok()) GTEST_SKIP() << "Xvfb did not start";
-  ProgramFiles files;
-  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(files.box.path("data")));
-  const QString big = files.box.path("big.txt");  // an extension the file list shows
-  WriteUncached(big);
-  ReadThrottle throttle(big, 200 << 20);
-  if (!throttle.ok())
-    GTEST_SKIP() << "no blkio cgroup to slow the disk (needs root and cgroup v1 blkio); a copy this fast "
-                    "ends before its window shows";
-  const Targets targets = MeasureTargets();
-
-  Program program(display, files);
-  ASSERT_TRUE(program.shown());
-  ASSERT_TRUE(throttle.Add(program.pid()));
-  program.click(targets.firstFile);
-  program.click(targets.Cp);
-  if (program.awaitWindow(QStringLiteral("ファイルのコピー")).isEmpty()) {
-    program.screenshot("/tmp/w21-shot.png");
-    for (const QString& w : program.windows()) std::cout << "window " << w.toStdString() << "\n";
-    FAIL() << "the save dialog opens";
+// A folder with big.txt, the program started in it, its reads slowed.
+class CopyEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication::setFont(platform::UiFont());
+    if (!display_.ok()) GTEST_SKIP() << "Xvfb did not start";
+    oldDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(files_.box.path("data")));
+    WriteBig(big_);
+    ASSERT_FALSE(HasFatalFailure());
+    throttle_ = std::make_unique<ReadThrottle>(big_, 200 << 20);
+    if (!throttle_->ok())
+      GTEST_SKIP() << "no blkio cgroup to slow the disk (needs root and cgroup v1 blkio); a copy this "
+                      "fast ends before its window shows";
+    targets_ = MeasureTargets();
   }
-  program.keys({QStringLiteral("ctrl+a")});
-  program.type(QStringLiteral("copy.txt"));
-  program.keys({QStringLiteral("Return")});
+  void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome_); }
 
-  const QString progress = program.awaitWindow(QStringLiteral("コピー"));
+  // "Cp" of big.txt to copy.txt, through the save dialog; the progress
+  // window's id once it shows, or empty.
+  QString StartCopy(Program& program) const {
+    DropFromCache(big_);
+    if (!throttle_->Add(program.pid())) return {};
+    program.click(targets_.firstFile);
+    program.click(targets_.Cp);
+    if (program.awaitWindow(QStringLiteral("ファイルのコピー")).isEmpty()) return {};
+    program.keys({QStringLiteral("ctrl+a")});
+    program.type(QStringLiteral("copy.txt"));
+    program.keys({QStringLiteral("Return")});
+    return program.awaitWindow(QStringLiteral("コピー"));
+  }
+  // What is in the folder besides the program's own settings.
+  QStringList UserFiles() const {
+    QStringList names = Names(files_.box.root());
+    names.removeAll(QStringLiteral("config"));
+    return names;
+  }
+  double Ping(const Program& program) const {
+    return testing_support::PingRoundTripMs(display_.name(), program.window().toULong(), 3000);
+  }
+  QSize SizeOf(const QString& window) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_.name());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    p.waitForFinished(5000);
+    QSize size;
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n')) {
+      if (line.startsWith(QLatin1String("WIDTH="))) size.setWidth(line.mid(6).toInt());
+      if (line.startsWith(QLatin1String("HEIGHT="))) size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+  }
+
+  VirtualDisplay display_;
+  ProgramFiles files_;
+  QString big_ = files_.box.path(QStringLiteral("big.txt"));  // an extension the file list shows
+  std::unique_ptr<ReadThrottle> throttle_;
+  Targets targets_;
+
+ private:
+  QByteArray oldDataHome_;
+};
+
+TEST_F(CopyEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCancelLeavesNothing) {
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  const QString progress = StartCopy(program);
   ASSERT_FALSE(progress.isEmpty()) << "the progress window shows";
   double longest = 0;
   for (int i = 0; i < 10; ++i) {
-    const double roundTrip =
-        testing_support::PingRoundTripMs(display.name(), program.window().toULong(), 3000);
+    const double roundTrip = Ping(program);
     EXPECT_GE(roundTrip, 0) << "ping " << i << " answered during the copy";
     longest = std::max(longest, roundTrip);
     QTest::qWait(30);
@@ -130,32 +179,30 @@ TEST(CopyProgressEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCanc
   RecordProperty("longest_ping_ms", QString::number(longest, 'f', 1).toStdString());
 
   // "ｷｬﾝｾﾙ" sits at the foot of the window, in the middle.
-  const QString shell = QString::fromLocal8Bit([&] {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display.name());
-    p.setProcessEnvironment(env);
-    p.start("xdotool", {"getwindowgeometry", "--shell", progress});
-    p.waitForFinished(5000);
-    return p.readAllStandardOutput();
-  }());
-  int width = 0, height = 0;
-  for (const QString& line : shell.split('\n')) {
-    if (line.startsWith("WIDTH=")) width = line.mid(6).toInt();
-    if (line.startsWith("HEIGHT=")) height = line.mid(7).toInt();
-  }
-  program.clickIn(progress, QPoint(width / 2, height - 24));
+  const QSize size = SizeOf(progress);
+  program.clickIn(progress, QPoint(size.width() / 2, size.height() - 24));
   QDeadlineTimer deadline(5000);
   while (program.windows().contains(progress) && !deadline.hasExpired()) QTest::qWait(20);
   EXPECT_FALSE(program.windows().contains(progress)) << "Cancel closes it";
-  EXPECT_GE(testing_support::PingRoundTripMs(display.name(), program.window().toULong(), 3000), 0);
-  QStringList left = Names(files.box.root());
-  left.removeAll("config");  // the program's own settings
-  EXPECT_EQ(left, QStringList({"big.txt"})) << "no copy, no temporary file";
+  EXPECT_GE(Ping(program), 0);
+  EXPECT_EQ(UserFiles(), QStringList({"big.txt"})) << "no copy, no temporary file";
 
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
-  qputenv("XDG_DATA_HOME", oldDataHome);
+}
+
+// The program killed (SIGKILL) ten times during "Cp", each time at another
+// point of the copy: nothing new is left in the folder.
+TEST_F(CopyEndToEnd, KilledTenTimesDuringACopyItLeavesNothingNew) {
+  for (int run = 0; run < 10; ++run) {
+    Program program(display_, files_);
+    ASSERT_TRUE(program.shown());
+    ASSERT_FALSE(StartCopy(program).isEmpty()) << "run " << run << ": the copy is under way";
+    QTest::qWait(run * 40);
+    ::kill(static_cast<pid_t>(program.pid()), SIGKILL);
+    EXPECT_EQ(program.awaitEnd(), -1) << "run " << run << ": killed, not ended";
+    EXPECT_EQ(UserFiles(), QStringList({"big.txt"})) << "run " << run;
+  }
 }
 
 }  // namespace

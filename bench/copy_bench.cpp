@@ -6,7 +6,9 @@
 //   loop        a 64 KB read/write loop with an fsync, as "Cp" copied before.
 // BM_CopyTime's ratio is our median wall time over that of cp + sync (goal
 // 1.0); BM_CopyCpu's is our median CPU time (user + system) over the loop's
-// (goal 1.0: less CPU than the loop). The label names how the copy went
+// (goal 1.0: less CPU than the loop). Each pair is measured with the source
+// in the page cache ("cached") and dropped from it before every copy
+// ("cold"). The label names how the copy went
 // (copy_file_range in the kernel, or shared extents on file systems that
 // have them, or written past the page cache). The folder is $QUORVIN_COPY_BENCH_DIR, else a temporary one.
 
@@ -82,6 +84,13 @@ void OldLoop(const QByteArray& from, const QByteArray& to) {
   ::close(out);
 }
 
+void DropFromCache(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -92,8 +101,10 @@ struct Figures {
   const char* method = "";
 };
 
-const Figures& Measured() {
-  static const Figures figures = [] {
+// cold: the source is dropped from the page cache before each copy, as a
+// large file that was not read lately is.
+Figures MeasureCopies(bool cold) {
+  {
     const QString chosen = qEnvironmentVariable("QUORVIN_COPY_BENCH_DIR");
     QTemporaryDir temp(chosen.isEmpty() ? QDir::tempPath() + "/copy-bench-XXXXXX"
                                         : chosen + "/copy-bench-XXXXXX");
@@ -154,6 +165,7 @@ const Figures& Measured() {
     const int rounds = bench::ShortRun() ? 1 : 7;
     for (int round = 0; round < rounds; ++round) {
       for (int k = 0; k < 3; ++k) {  // each kind first in turn
+        if (cold) DropFromCache(from);
         kinds[(round + k) % 3]();
         ::unlink(to.constData());
       }
@@ -162,28 +174,35 @@ const Figures& Measured() {
                    {Median(cpWall), Median(cpCpu)},
                    {Median(loopWall), Median(loopCpu)},
                    method};
-  }();
-  return figures;
+  }
 }
 
-void BM_CopyTime(benchmark::State& state) {
-  const Figures& f = Measured();
+const Figures& Measured(bool cold) {
+  static const Figures warm = MeasureCopies(false);
+  static const Figures dropped = MeasureCopies(true);
+  return cold ? dropped : warm;
+}
+
+void BM_CopyTime(benchmark::State& state, bool cold) {
+  const Figures& f = Measured(cold);
   for (auto _ : state) state.SetIterationTime(f.ours.wallMs / 1000.0);
   state.counters["cp_sync_ms"] = f.cp.wallMs;
   state.counters["loop_ms"] = f.loop.wallMs;
   bench::ReportGoal(state, f.ours.wallMs / f.cp.wallMs, 1.0, std::string("cp + sync; ") + f.method);
 }
 
-void BM_CopyCpu(benchmark::State& state) {
-  const Figures& f = Measured();
+void BM_CopyCpu(benchmark::State& state, bool cold) {
+  const Figures& f = Measured(cold);
   for (auto _ : state) state.SetIterationTime(f.ours.cpuMs / 1000.0);
   state.counters["loop_cpu_ms"] = f.loop.cpuMs;
   state.counters["cp_cpu_ms"] = f.cp.cpuMs;
   bench::ReportGoal(state, f.ours.cpuMs / std::max(f.loop.cpuMs, 0.001), 1.0, "a 64 KB read/write loop, CPU");
 }
 
-BENCHMARK(BM_CopyTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyTime, cached, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyCpu, cached, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyTime, cold, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyCpu, cold, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

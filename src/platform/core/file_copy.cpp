@@ -147,6 +147,8 @@ Step CopyDirect(int from, int to, const std::atomic<bool>& cancel, std::atomic<q
       if (got < 0) err = errno;
       break;
     }
+    // The next piece is read from the disk while this one is written.
+    ::posix_fadvise(from, done + got, static_cast<off_t>(kKernelChunk), POSIX_FADV_WILLNEED);
     for (ssize_t put = 0; put < got;) {
       if (direct && (static_cast<size_t>(put) % kDirectAlignment != 0 ||
                      static_cast<size_t>(got - put) % kDirectAlignment != 0)) {

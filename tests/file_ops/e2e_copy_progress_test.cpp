@@ -194,6 +194,7 @@ TEST_F(CopyEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCancelLeav
 // The program killed (SIGKILL) ten times during "Cp", each time at another
 // point of the copy: nothing new is left in the folder.
 TEST_F(CopyEndToEnd, KilledTenTimesDuringACopyItLeavesNothingNew) {
+  const testing_support::DisplayConnection keepsTheDisplayUp(display_.name());
   for (int run = 0; run < 10; ++run) {
     Program program(display_, files_);
     ASSERT_TRUE(program.shown());

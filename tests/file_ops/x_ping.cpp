@@ -54,4 +54,11 @@ double PingRoundTripMs(const QString& display, unsigned long window, int timeout
   return result;
 }
 
+DisplayConnection::DisplayConnection(const QString& display)
+    : display_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+
+DisplayConnection::~DisplayConnection() {
+  if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
 }  // namespace testing_support

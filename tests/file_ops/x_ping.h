@@ -10,4 +10,18 @@ namespace testing_support {
 // no answer came within timeoutMs.
 double PingRoundTripMs(const QString& display, unsigned long window, int timeoutMs);
 
+// One connection to the display, open while the object lives: Xvfb resets
+// itself, refusing new clients for a moment, when its last client goes, as a
+// killed program does.
+class DisplayConnection {
+ public:
+  explicit DisplayConnection(const QString& display);
+  ~DisplayConnection();
+  DisplayConnection(const DisplayConnection&) = delete;
+  DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+ private:
+  void* display_;
+};
+
 }  // namespace testing_support

@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QTest>
@@ -172,9 +173,14 @@ TEST_F(CopyEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCancelLeav
     QTest::qWait(30);
   }
   ASSERT_TRUE(program.windows().contains(progress)) << "the copy still runs";
-  // For a person to look at: the bar on its way.
-  EXPECT_FALSE(
-      program.screenshotOf(progress, QStringLiteral(QUORVIN_BUILD_DIR "/e2e-copy-progress.png")).isNull());
+  // The bar moves on as the copy goes (the first picture is kept for a person to look at).
+  const QImage earlier =
+      program.screenshotOf(progress, QStringLiteral(QUORVIN_BUILD_DIR "/e2e-copy-progress.png"));
+  QTest::qWait(300);
+  const QImage later =
+      program.screenshotOf(progress, QStringLiteral(QUORVIN_BUILD_DIR "/e2e-copy-later.png"));
+  ASSERT_FALSE(earlier.isNull());
+  EXPECT_NE(earlier, later) << "the window repaints during the copy";
   std::cout << "longest _NET_WM_PING round trip during the copy: " << longest << " ms\n";
   RecordProperty("longest_ping_ms", QString::number(longest, 'f', 1).toStdString());
 

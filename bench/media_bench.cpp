@@ -8,25 +8,21 @@
 // need more).
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench_support.h"
 #include "platform/media/gst_ptr.h"
 #include "platform/media/gstreamer_runtime.h"
 #include "platform/media/media_player.h"
-
-extern char** environ;
+#include "support/xvfb/virtual_display.h"
 
 namespace {
 
@@ -88,36 +84,18 @@ BENCHMARK_CAPTURE(BM_Open, not_media, "midi/jazz-soft/test-not-a-midi-file.mid")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// An X server for this run when there is no display: Xvfb picks a free
-// display number and writes it to the pipe (-displayfd).
+// The display to measure on: the one given, else a virtual display of this
+// run's own.
 class OwnDisplay {
  public:
   OwnDisplay() {
     if (std::getenv("DISPLAY")) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    // -terminate: the server also ends when this process dies without its destructor.
-    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",    "0",
-                          "1024x768x24", "-nolisten",  "tcp",      "-terminate", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    close(fds[1]);
-    std::string number;  // the display number and a line end, perhaps in several writes
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
+    xvfb_.emplace();
+    if (xvfb_->ok()) setenv("DISPLAY", xvfb_->name().toLatin1().constData(), 1);
   }
-  ~OwnDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  OwnDisplay(const OwnDisplay&) = delete;
-  OwnDisplay& operator=(const OwnDisplay&) = delete;
 
  private:
-  pid_t pid_ = -1;
+  std::optional<testing_support::VirtualDisplay> xvfb_;
 };
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xvfb/virtual_display.h"
+
 // After Qt: Xlib defines Bool and Status.
 #include <X11/Xlib.h>
 
@@ -79,26 +81,19 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// Xvfb on a display number of its own choosing.
+// A virtual display and a connection to it that sees the top-level windows
+// mapped there.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = Spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                 {"PATH=/usr/bin:/bin"}, QString(), fds[1]);
-    close(fds[1]);
-    std::string number;  // digits up to the line's end
-    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(fds[0]);
-    name_ = ":" + number;
-    x_ = XOpenDisplay(name_.c_str());
+  VirtualDisplay() : name_(xvfb_.name().toStdString()) {
+    if (xvfb_.ok()) x_ = XOpenDisplay(name_.c_str());
     if (x_) XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
   }
   ~VirtualDisplay() {
     if (x_) XCloseDisplay(x_);
-    if (pid_ > 0) Stop(pid_);
   }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   bool ok() const { return x_ != nullptr; }
   const std::string& name() const { return name_; }
 
@@ -122,7 +117,7 @@ class VirtualDisplay {
   }
 
  private:
-  pid_t pid_ = -1;
+  testing_support::VirtualDisplay xvfb_;
   std::string name_;
   ::Display* x_ = nullptr;
 };

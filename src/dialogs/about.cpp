@@ -2,15 +2,14 @@
 
 #include <QColor>
 
+#include "platform/controls/classic_colors.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
 
-const QColor kLightGrey(192, 192, 192);
-
 void Define(platform::Label& label, const QString& caption, int left, int top, int width, int height) {
-  label.SetBackColor(kLightGrey);
+  label.SetBackColor(platform::kLightGrey);
   label.SetCaption(caption);
   label.Move(left, top, width, height);
 }
@@ -19,7 +18,7 @@ void Define(platform::Label& label, const QString& caption, int left, int top, i
 
 About_frm::About_frm(QWidget* owner) : owner_(owner) {
   Form.SetCaption(QStringLiteral("About"));
-  Form.SetBackColor(kLightGrey);
+  Form.SetBackColor(platform::kLightGrey);
   Form.SetDesignSize(4215, 2760);
   Form.SetLeft(1200);
   Form.SetTop(2250);

@@ -3,11 +3,11 @@
 #include <QColor>
 #include <QWidget>
 
+#include "platform/controls/classic_colors.h"
 #include "settings/settings_store.h"
 
 namespace {
 
-const QColor kLightGrey(192, 192, 192);
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 
@@ -22,7 +22,7 @@ NameInputDialog::NameInputDialog(SettingsStore& settings, QWidget* owner)
 // The stored definition, in twips; the panel's children are placed on it.
 void NameInputDialog::DefineForm() {
   Form.SetCaption(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ"));
-  Form.SetBackColor(kLightGrey);
+  Form.SetBackColor(platform::kLightGrey);
   Form.SetLeft(1110);
   Form.SetTop(4470);
   Form.SetWidth(2025);

@@ -70,22 +70,23 @@ void Form3::Command1_Click(int Index) {
 }
 
 void Form3::Command4_Click() {
-  CMDialog1.SetDialogTitle(QStringLiteral("ﾃｷｽﾄｴﾃﾞｨﾀの選択"));
-  CMDialog1.SetFilter(QStringLiteral("EXE File(*.exe)|*.exe"));
-  CMDialog1.SetFlags(platform::kOfnHideReadOnly | platform::kOfnPathMustExist);
-  CMDialog1.SetFileName(QString());
-  CMDialog1.SetCancelError(true);
+  std::optional<QString> chosen;
   try {
-    CMDialog1.SetAction(platform::CommonDialog::kActionOpen);
-  } catch (const platform::Error& e) {
-    if (e.number() == platform::kErrCancel) return;
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("エディタが見つかりませんでした"),
-               platform::kMbIconExclamation | platform::kMbOk, QStringLiteral("エラー"));
+    // The dialog opens where its last use left it.
+    chosen = CMDialog1.Choose({
+        .action = platform::CommonDialog::kActionOpen,
+        .title = QStringLiteral("ﾃｷｽﾄｴﾃﾞｨﾀの選択"),
+        .filter = QStringLiteral("EXE File(*.exe)|*.exe"),
+        .flags = platform::kOfnHideReadOnly | platform::kOfnPathMustExist,
+        .initDir = std::nullopt,
+        .fileName = QString(),
+    });
+  } catch (const platform::Error&) {
+    ui_.ErrorBox(QStringLiteral("エディタが見つかりませんでした"));
     return;
   }
-  if (CMDialog1.FileName().isEmpty()) return;
-  EditorCopy = CMDialog1.FileName();
+  if (!chosen) return;
+  EditorCopy = *chosen;
   ShowEditorName();
 }
 

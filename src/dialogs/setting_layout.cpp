@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "dialogs/setting.h"
+#include "platform/controls/classic_colors.h"
 
 namespace {
-
-const QColor kLightGrey(192, 192, 192);
 
 // Shortcut i's column: five to a row.
 int ShortcutLeft(int i) { return 240 + (i % 5) * 960; }
@@ -17,7 +16,7 @@ int ShortcutLeft(int i) { return 240 + (i % 5) * 960; }
 
 void Form3::DefineForm() {
   Form.SetCaption(QStringLiteral("設定"));
-  Form.SetBackColor(kLightGrey);
+  Form.SetBackColor(platform::kLightGrey);
   Form.SetDesignSize(5505, 6240);
   Form.SetLeft(2385);
   Form.SetTop(2100);

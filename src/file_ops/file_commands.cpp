@@ -1,6 +1,9 @@
 // "Cp" and "Rn" of the selected file, and the steps all five file commands
 // share: the name input dialog, going to a directory, showing the directory a
-// command changed, and the failure branch.
+// command changed, the check that a listed file is a file still, and the
+// failure branch.
+
+#include <sys/stat.h>
 
 #include "dialogs/inputbox.h"
 #include "file_ops/file_names.h"
@@ -9,24 +12,22 @@
 #include "platform/core/error.h"
 #include "platform/core/file_copy.h"
 #include "platform/core/file_operations.h"
+#include "platform/core/host_file.h"
 #include "platform/ui/copy_progress.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
-namespace {
-
-constexpr int kHideReadOnly = 4;
-constexpr int kPathMustExist = 2048;
-
-}  // namespace
-
-// The calling sequence of the name input dialog: a fresh form each time.
-void Form1::ShowNameInput(const QString& caption, const QString& proposed) {
+// The calling sequence of the name input dialog: a fresh form each time. The
+// dialog still hands its answer over through the store's InputResult and
+// DialogCancelled; the text typed comes back, nothing when it was cancelled.
+std::optional<QString> Form1::ShowNameInput(const QString& caption, const QString& proposed) {
   settings_.DialogCancelled = 0;
   NameInputDialog Form4(settings_, Form.widget());
   Form4.Form.SetCaption(caption);
   Form4.Text1.SetText(proposed);
   Form4.Form.ShowModal();
+  if (settings_.DialogCancelled != 0) return std::nullopt;
+  return settings_.InputResult;
 }
 
 // Makes the directory's drive the current drive and the directory (its root
@@ -40,49 +41,58 @@ void Form1::GoToDirectory(const QString& dosDir) {
 // the directory, then RefreshLists. The lists may still stand on a directory
 // that is gone; the settings below move them on.
 void Form1::ShowDirectoryAfterChange(const QString& dosDir) {
-  const auto reread = [](const auto& refresh) {
-    try {
-      refresh();
-    } catch (const platform::Error&) {
-    }
-  };
-  reread([&] { Drive1.Refresh(); });
-  reread([&] { Dir1.Refresh(); });
-  reread([&] { File1.Refresh(); });
+  // A list whose folder has gone fails to re-read; the steps after it put the
+  // lists somewhere that can be shown.
+  platform::IgnoreFailure([&] { Drive1.Refresh(); });
+  platform::IgnoreFailure([&] { Dir1.Refresh(); });
+  platform::IgnoreFailure([&] { File1.Refresh(); });
   Drive1.SetDrive(platform::Drives::DriveOf(dosDir));
   Dir1.SetPath(dosDir);
   RefreshLists();
 }
 
-void Form1::FileCommandFailed(const QString& message) {
-  ui_.Beep();
-  ui_.MsgBox(message, platform::kMbIconExclamation, QStringLiteral("エラー"));
+// The host path of the file selected in the list, checked to be a regular
+// file still (or a link to one): a name another program has turned into a
+// folder, a link to one, a FIFO or a device since the list was read is not
+// acted on. The lists are read again and Error 75 thrown, for the command's
+// own message. A name that is gone is left to the command to fail on.
+QString Form1::ListedFileHostPath() {
+  const QString host = file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName);
+  const auto st = platform::HostLstat(host);
+  if (!st || S_ISREG(st->st_mode)) return host;
+  if (const auto target = platform::HostStat(host);
+      S_ISLNK(st->st_mode) && target && S_ISREG(target->st_mode))
+    return host;
+  platform::IgnoreFailure([&] { RefreshLists(); });  // the command fails all the same
+  throw platform::Error(platform::kErrPathFileAccess, QStringLiteral("No longer a file: %1").arg(host));
 }
 
 void Form1::Command2_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
-    CMDialog1.SetDialogTitle(QStringLiteral("ファイルのコピー"));
-    CMDialog1.SetFilter(QStringLiteral("全てのファイル(*.*)|*.*"));
-    CMDialog1.SetFlags(kHideReadOnly | kPathMustExist);
-    CMDialog1.SetInitDir(settings_.CurrentDir);
-    CMDialog1.SetFileName(settings_.CurrentName);
-    CMDialog1.SetCancelError(true);
-    CMDialog1.SetAction(platform::CommonDialog::kActionSaveAs);
-    const QString chosen = CMDialog1.FileName();
-    if (chosen.isEmpty()) return;
-    const qsizetype cut = chosen.lastIndexOf(u'\\');
+    ListedFileHostPath();
+    const std::optional<QString> chosen = CMDialog1.Choose({
+        .action = platform::CommonDialog::kActionSaveAs,
+        .title = QStringLiteral("ファイルのコピー"),
+        .filter = QStringLiteral("全てのファイル(*.*)|*.*"),
+        .flags = platform::kOfnHideReadOnly | platform::kOfnPathMustExist,
+        .initDir = settings_.CurrentDir,
+        .fileName = settings_.CurrentName,
+    });
+    if (!chosen) return;
+    const qsizetype cut = chosen->lastIndexOf(u'\\');
+    const QString target = file_ops::TypedChildPath(drives_, chosen->left(cut), chosen->mid(cut + 1));
     // The bytes are copied off this thread; what the user does meanwhile
     // waits for the end of the command.
-    platform::FileCopy copy(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                            file_ops::TypedChildPath(drives_, chosen.left(cut), chosen.mid(cut + 1)));
+    platform::FileCopy copy(ListedFileHostPath(), target);
     platform::CopyProgress progress(settings_.CurrentName, Form.widget());
     if (!progress.Run(copy)) return;  // cancelled: the copy is dropped, the target stays
     copy.Finish([this] { return ui_.ConfirmDeleteWithoutTrash(); });
     RefreshLists();
   } catch (const platform::Error& e) {
-    if (e.number() != platform::kErrCancel) FileCommandFailed(QStringLiteral("コピーできませんでした"));
+    // 32755: the user kept the file no Trash could take.
+    if (e.number() != platform::kErrCancel) ui_.ErrorBox(QStringLiteral("コピーできませんでした"));
   }
 }
 
@@ -90,14 +100,13 @@ void Form1::Command4_Click() {
   try {
     UpdateCurrentFile();
     if (settings_.CurrentName.isEmpty()) return;
-    ShowNameInput(QStringLiteral("ﾘﾈｰﾑ"), settings_.CurrentName);
-    if (settings_.DialogCancelled != 0) return;
-    const QString name = settings_.InputResult;
-    if (name.isEmpty() || name == settings_.CurrentName) return;
-    platform::RenameNoReplace(file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName),
-                              file_ops::TypedChildPath(drives_, settings_.CurrentDir, name));
+    ListedFileHostPath();
+    const std::optional<QString> name = ShowNameInput(QStringLiteral("ﾘﾈｰﾑ"), settings_.CurrentName);
+    if (!name || name->isEmpty() || *name == settings_.CurrentName) return;
+    const QString target = file_ops::TypedChildPath(drives_, settings_.CurrentDir, *name);
+    platform::RenameNoReplace(ListedFileHostPath(), target);
     RefreshLists();
   } catch (const platform::Error&) {
-    FileCommandFailed(QStringLiteral("リネームできませんでした"));
+    ui_.ErrorBox(QStringLiteral("リネームできませんでした"));
   }
 }

@@ -15,7 +15,7 @@ void Form1::Command3_Click() {
     if (!settings_.CurrentName.isEmpty()) {
       // Into the desktop Trash, where it can be restored from; lost for good
       // only where no Trash takes it and the user says so.
-      const QString path = file_ops::HostChildPath(drives_, settings_.CurrentDir, settings_.CurrentName);
+      const QString path = ListedFileHostPath();
       if (platform::MoveToTrash(path) == platform::TrashOutcome::kNoTrash) {
         if (!ui_.ConfirmDeleteWithoutTrash()) return;
         platform::DeleteWithoutTrash(path);
@@ -34,7 +34,7 @@ void Form1::Command3_Click() {
     platform::RemoveDirectory(file_ops::HostChildPath(drives_, parent, name));
     ShowDirectoryAfterChange(parent);
   } catch (const platform::Error&) {
-    FileCommandFailed(QStringLiteral("ファイルが消せません"));
+    ui_.ErrorBox(QStringLiteral("ファイルが消せません"));
   }
 }
 
@@ -44,30 +44,27 @@ void Form1::Command5_Click() {
     const QString parent = file_ops::ParentText(settings_.CurrentDir);
     if (parent.isEmpty()) return;  // a drive root
     const QString name = settings_.CurrentDir.right(settings_.CurrentDir.size() - parent.size() - 1);
-    ShowNameInput(QStringLiteral("ﾘﾈｰﾑﾃﾞｨﾚｸﾄﾘ"), name);
-    if (settings_.DialogCancelled != 0) return;
-    const QString newName = settings_.InputResult;
-    if (newName.isEmpty() || newName == name) return;
+    const std::optional<QString> newName = ShowNameInput(QStringLiteral("ﾘﾈｰﾑﾃﾞｨﾚｸﾄﾘ"), name);
+    if (!newName || newName->isEmpty() || *newName == name) return;
     GoToDirectory(parent);
-    const QString renamed = parent + u'\\' + newName;
+    const QString renamed = parent + u'\\' + *newName;
     platform::RenameNoReplace(file_ops::HostChildPath(drives_, parent, name),
-                              file_ops::TypedChildPath(drives_, parent, newName));
+                              file_ops::TypedChildPath(drives_, parent, *newName));
     GoToDirectory(renamed);
     ShowDirectoryAfterChange(renamed);
   } catch (const platform::Error&) {
-    FileCommandFailed(QStringLiteral("ディレクトリリネームできませんでした"));
+    ui_.ErrorBox(QStringLiteral("ディレクトリリネームできませんでした"));
   }
 }
 
 void Form1::Command6_Click() {
   try {
     UpdateCurrentFile();
-    ShowNameInput(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ"), QString());
-    if (settings_.DialogCancelled != 0) return;
-    if (settings_.InputResult.isEmpty()) return;
-    platform::MakeDirectory(file_ops::TypedChildPath(drives_, settings_.CurrentDir, settings_.InputResult));
+    const std::optional<QString> name = ShowNameInput(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ"), QString());
+    if (!name || name->isEmpty()) return;
+    platform::MakeDirectory(file_ops::TypedChildPath(drives_, settings_.CurrentDir, *name));
     RefreshLists();
   } catch (const platform::Error&) {
-    FileCommandFailed(QStringLiteral("ディレクトリが作成できませんでした"));
+    ui_.ErrorBox(QStringLiteral("ディレクトリが作成できませんでした"));
   }
 }

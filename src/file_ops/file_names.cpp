@@ -1,7 +1,5 @@
 #include "file_ops/file_names.h"
 
-#include <QDir>
-
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 
@@ -27,7 +25,7 @@ bool IsPlainName(const QString& name) {
 }
 
 QString HostChildPath(const platform::Drives& drives, const QString& dosDir, const QString& name) {
-  return QDir(drives.HostPath(dosDir)).filePath(name);
+  return drives.TypedHostPath(dosDir, name);
 }
 
 QString TypedChildPath(const platform::Drives& drives, const QString& dosDir, const QString& name) {

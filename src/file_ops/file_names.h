@@ -20,7 +20,8 @@ QString ParentText(const QString& dosDir);
 bool IsPlainName(const QString& name);
 
 // The host path of a name in a DOS directory: the directory's host path and
-// the name exactly as given, never a twin that differs in letter case.
+// the entry shown with exactly that name, else the name as given (in UTF-8),
+// never a twin that differs in letter case (Drives::TypedHostPath).
 QString HostChildPath(const platform::Drives& drives, const QString& dosDir, const QString& name);
 
 // HostChildPath for a name the user typed: throws platform::Error 52 when it

@@ -6,7 +6,6 @@
 #include "platform/core/error.h"
 #include "platform/core/process_launch.h"
 #include "platform/core/profile_file.h"
-#include "platform/core/windows_directory.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -18,8 +17,7 @@ constexpr int kAssociationBuffer = 81;
 // WIN.INI; where WIN.INI has no entry, the desktop's default application
 // answers, opened through xdg-open. An entry with an empty value is an
 // entry: it leaves the extension without a program.
-int GetAssociation(const QString& ext, QString& buffer) {
-  const platform::ProfileFiles profile(platform::WindowsDirectory());
+int GetAssociation(const platform::ProfileFiles& profile, const QString& ext, QString& buffer) {
   const QString section = QStringLiteral("Extensions");
   const int count = profile.GetProfileString(section, ext, QString(), buffer, kAssociationBuffer);
   if (count > 0 || profile.ReadValue(section, ext, QStringLiteral("WIN.INI")) ||
@@ -50,7 +48,7 @@ void Form1::File1_DblClick() {
       return;
     }
     QString value;
-    if (GetAssociation(settings_.CurrentExt, value) == 0) return;
+    if (GetAssociation(settings_.Profiles(), settings_.CurrentExt, value) == 0) return;
     const QString program = ProgramText(value);
     // A program named with its folder is taken as its name is stored there.
     const qsizetype backslash = program.lastIndexOf(u'\\');
@@ -68,8 +66,6 @@ void Form1::Exted_idm_Click() {
   try {
     platform::StartCommandLine(drives_, settings_.EditorPath);
   } catch (const platform::Error&) {
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("エディタが見つかりませんでした"), platform::kMbIconExclamation,
-               QStringLiteral("エラー"));
+    ui_.ErrorBox(QStringLiteral("エディタが見つかりませんでした"));
   }
 }

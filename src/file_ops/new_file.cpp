@@ -15,8 +15,6 @@ void Form1::Dmfile_idm_Click() {
     RefreshLists();
   } catch (const platform::Error& e) {
     if (e.number() == platform::kErrCancel) return;  // the old file kept, as the user chose
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("ファイルを作成できません"), platform::kMbIconExclamation,
-               QStringLiteral("エラー"));
+    ui_.ErrorBox(QStringLiteral("ファイルを作成できません"));
   }
 }

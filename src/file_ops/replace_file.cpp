@@ -1,10 +1,12 @@
 #include "file_ops/replace_file.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
-#include <QFileInfo>
 
 #include "platform/core/checked_write.h"
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 #include "platform/core/trash.h"
 
 namespace file_ops {
@@ -12,8 +14,17 @@ namespace {
 
 bool HoldsBytes(const QString& hostPath, const QByteArray& bytes) {
   QFile file(hostPath);
-  if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
-  return file.readAll() == bytes;
+  try {
+    platform::OpenHostFileForReading(file);
+  } catch (const platform::Error&) {
+    return false;
+  }
+  return file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+bool IsRegularFile(const QString& hostPath) {
+  const auto st = platform::HostStat(hostPath);
+  return st && S_ISREG(st->st_mode);
 }
 
 }  // namespace
@@ -22,9 +33,9 @@ void ReplaceFile(const QString& hostPath, const QByteArray& bytes,
                  const std::function<bool()>& confirmDeleteWithoutTrash) {
   // A file marked read-only stays as it is, as it would where opening it for
   // writing fails; a folder or other non-file the write refuses itself.
-  if (QFileInfo(hostPath).isFile() && platform::IsWriteProtected(hostPath))
+  if (IsRegularFile(hostPath) && platform::IsWriteProtected(hostPath))
     throw platform::Error(platform::kErrPermissionDenied, QStringLiteral("Read-only file: %1").arg(hostPath));
-  const bool keepOld = QFileInfo(hostPath).isFile() && !HoldsBytes(hostPath, bytes);
+  const bool keepOld = IsRegularFile(hostPath) && !HoldsBytes(hostPath, bytes);
   platform::WriteFileWhole(hostPath, bytes, [&](const QString& target) {
     if (keepOld && platform::MoveToTrash(target) == platform::TrashOutcome::kNoTrash &&
         !confirmDeleteWithoutTrash())

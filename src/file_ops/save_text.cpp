@@ -31,24 +31,23 @@ void Form1::Command16_Click() {
   try {
     const QString text = Text2.Text();
     if (text.isEmpty()) return;
-    CMDialog1.SetFilter(QStringLiteral("TXT File(*.txt)|*.txt"));
-    CMDialog1.SetFlags(platform::kOfnHideReadOnly | platform::kOfnPathMustExist);  // 4 Or 2048
-    CMDialog1.SetInitDir(settings_.CurrentDir);
-    CMDialog1.SetFileName(settings_.CurrentName.isEmpty() ? QStringLiteral("$temp.txt")
-                                                          : settings_.CurrentName);
-    CMDialog1.SetCancelError(true);
-    CMDialog1.SetAction(platform::CommonDialog::kActionSaveAs);
-    if (CMDialog1.FileName().isEmpty()) return;
-    file_ops::ReplaceFile(drives_.HostPath(CMDialog1.FileName()),
-                          BytesToSave(text, ShownTextEncoding, ShownTextBytes),
+    // The dialog keeps the title of its last use.
+    const std::optional<QString> chosen = CMDialog1.Choose({
+        .action = platform::CommonDialog::kActionSaveAs,
+        .title = std::nullopt,
+        .filter = QStringLiteral("TXT File(*.txt)|*.txt"),
+        .flags = platform::kOfnHideReadOnly | platform::kOfnPathMustExist,
+        .initDir = settings_.CurrentDir,
+        .fileName = settings_.CurrentName.isEmpty() ? QStringLiteral("$temp.txt") : settings_.CurrentName,
+    });
+    if (!chosen) return;
+    file_ops::ReplaceFile(drives_.HostPath(*chosen), BytesToSave(text, ShownTextEncoding, ShownTextBytes),
                           [this] { return ui_.ConfirmDeleteWithoutTrash(); });
     Dir1.Refresh();
     File1.Refresh();
     if (File1.ListCount() > 0) File1.SetListIndex(0);  // shows it, as a click would
   } catch (const platform::Error& e) {
-    if (e.number() == platform::kErrCancel) return;
-    ui_.Beep();
-    ui_.MsgBox(QStringLiteral("ファイルが書き込みできません"), platform::kMbIconExclamation,
-               QStringLiteral("エラー"));
+    if (e.number() == platform::kErrCancel) return;  // the old file kept, as the user chose
+    ui_.ErrorBox(QStringLiteral("ファイルが書き込みできません"));
   }
 }

@@ -6,7 +6,9 @@
 
 // "Sw": Text1 alone, both panes, Text2 alone, and round again.
 void Form1::Command11_Click() {
-  settings_.TextLayout = settings_.TextLayout == 0 ? 1 : settings_.TextLayout == 1 ? 2 : 0;
+  settings_.TextLayout = settings_.TextLayout == SettingsStore::kLayoutFirst  ? SettingsStore::kLayoutBoth
+                         : settings_.TextLayout == SettingsStore::kLayoutBoth ? SettingsStore::kLayoutSecond
+                                                                              : SettingsStore::kLayoutFirst;
   UpdateEditButtons();
   ShowPanes();
 }

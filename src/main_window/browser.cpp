@@ -2,7 +2,6 @@
 // other, the filter switch, and the current-file variables.
 
 #include <algorithm>
-#include <functional>
 
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
@@ -12,15 +11,6 @@
 namespace {
 
 const QChar kBackslash(QLatin1Char('\\'));
-
-// Re-reading a list whose directory has gone fails; the steps after it put
-// the lists somewhere that can be shown.
-void Reread(const std::function<void()>& refresh) {
-  try {
-    refresh();
-  } catch (const platform::Error&) {
-  }
-}
 
 }  // namespace
 
@@ -55,14 +45,15 @@ void Form1::Dir1_Change() {
 void Form1::File1_Click() {
   MMControl1.SetCommand(QStringLiteral("Close"));
   UpdateCurrentFile();
-  SizeSettled = 0;
+  SizeSettled = false;
   ShowFile();
 }
 
 void Form1::Nonfil_idm_Click() {
   const bool allFiles = !Nonfil_idm.Checked();
   Nonfil_idm.SetChecked(allFiles);
-  Reread([&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
+  platform::IgnoreFailure(
+      [&] { File1.SetPattern(allFiles ? QStringLiteral("*.*") : settings_.FilterPattern); });
   RefreshLists();
 }
 
@@ -91,12 +82,14 @@ bool Form1::ShowDrivesDirectory() {
   return false;
 }
 
+// Re-reading a list whose directory has gone fails; the steps after it put
+// the lists somewhere that can be shown.
 void Form1::RefreshLists() {
-  Reread([&] { Drive1.Refresh(); });
-  Reread([&] { Dir1.Refresh(); });
-  Reread([&] { File1.Refresh(); });
+  platform::IgnoreFailure([&] { Drive1.Refresh(); });
+  platform::IgnoreFailure([&] { Dir1.Refresh(); });
+  platform::IgnoreFailure([&] { File1.Refresh(); });
   if (!ShowDrivesDirectory()) FallBackToStartDrive();
-  Reread([&] { File1.SetPath(Dir1.Path()); });
+  platform::IgnoreFailure([&] { File1.SetPath(Dir1.Path()); });
   File1.SetFileName(QString());
   if (File1.ListCount() > 0) File1.SetListIndex(0);
   UpdateCurrentFile();
@@ -113,9 +106,13 @@ void Form1::UpdateCurrentFile() {
     settings_.CurrentExt.clear();
     return;
   }
-  // Names keep their case on disk; the extension is held in lower case, so
-  // that every test of it ("bmp", "exe") is blind to case.
-  const QString last4 = settings_.CurrentFile.right(4);
+  settings_.CurrentExt = ExtensionOf(settings_.CurrentFile);
+}
+
+// Names keep their case on disk; the extension is held in lower case, so
+// that every test of it ("bmp", "exe") is blind to case.
+QString Form1::ExtensionOf(const QString& file) {
+  const QString last4 = file.right(4);
   const qsizetype dot = last4.indexOf(QLatin1Char('.'));
-  settings_.CurrentExt = (dot < 0 ? last4 : last4.mid(dot + 1)).toLower();
+  return (dot < 0 ? last4 : last4.mid(dot + 1)).toLower();
 }

@@ -1,11 +1,14 @@
 // A file dropped onto the window from another program: the browser goes to
 // its drive and directory and selects it, as a click in the file list would.
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 
@@ -16,7 +19,8 @@ void Form1::Form_OLEDragDrop(const QStringList& hostFiles) {
   const QString host = hostFiles.isEmpty() ? QString() : QFileInfo(hostFiles.front()).absoluteFilePath();
   const QString dos = host.isEmpty() ? QString() : drives_.DosPath(host);
   if (settings_.AutoState != 0 || dos.isEmpty()) return ui_.Beep();
-  const bool folder = QFileInfo(host).isDir();
+  const auto st = platform::HostStat(host);
+  const bool folder = st && S_ISDIR(st->st_mode);
   const qsizetype cut = dos.lastIndexOf(QLatin1Char('\\'));
   const QString dir = folder ? dos : dos.left(cut == 2 ? 3 : cut);  // "c:\" at a root
   try {

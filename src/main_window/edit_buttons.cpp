@@ -3,10 +3,9 @@
 #include "settings/settings_store.h"
 
 void Form1::UpdateEditButtons() {
-  const int viewKind = settings_.ViewKind;
-  if (viewKind == 2) return;  // media: the buttons stay as they were
-  const bool textTools = viewKind == 0;
-  const bool secondPane = textTools && settings_.TextLayout != 0;
+  if (settings_.ViewKind == SettingsStore::kViewMedia) return;  // the buttons stay as they were
+  const bool textTools = settings_.ViewKind == SettingsStore::kViewText;
+  const bool secondPane = textTools && settings_.TextLayout != SettingsStore::kLayoutFirst;
   Command10.SetEnabled(true);
   Command11.SetEnabled(textTools);
   for (platform::CommandButton* b : {&Command12, &Command13, &Command14, &Command15, &Command16})

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "dialogs/setting.h"
 #include "platform/controls/command_button.h"
@@ -111,6 +112,9 @@ class Form1 {
   void SaveWindowPos();
   void RefreshLists();
   void UpdateCurrentFile();
+  // CurrentExt of a file: what follows the first dot of the path's last four
+  // characters (all four without a dot), in lower case.
+  static QString ExtensionOf(const QString& file);
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
   void ShowText(const QString& hostPath);
@@ -165,16 +169,16 @@ class Form1 {
   platform::MenuItem Sep4{&Ather_idm};
   platform::MenuItem About_idm{&Ather_idm};
 
-  // 0 until the window has been fitted to a picture or put back on its size
-  // mode's rectangle for the file selected last.
-  int16_t SizeSettled = 0;
+  // False until the window has been fitted to a picture or put back on its
+  // size mode's rectangle for the file selected last.
+  bool SizeSettled = false;
   // The drive list's drive at start-up: where a drive that cannot be shown
   // falls back to. Never changed afterwards.
   QString StartDrive;
-  // The text pane that received the input focus last: 0 Text1, 1 Text2. The
-  // tool buttons take the focus but leave it, so "Cp" copies from the pane
-  // the user worked in.
-  int16_t ActiveTextPane = 0;
+  // The text pane that received the input focus last. The tool buttons take
+  // the focus but leave it, so "Cp" copies from the pane the user worked in.
+  enum TextPaneValue : int16_t { kPaneText1 = 0, kPaneText2 = 1 };
+  int16_t ActiveTextPane = kPaneText1;
 
   // The encoding of the text file shown last, CP932 before any: "Sv" writes
   // the second pane in it where it can hold the text.
@@ -194,6 +198,9 @@ class Form1 {
   unsigned FilesShown = 0;
 
  private:
+  // The left edge of the viewing area's panes, in twips, at run time.
+  static constexpr int kPaneLeft = 2150;
+
   // The form definition, one group of controls each (form1_layout.cpp).
   void DefineWindow();
   void DefineMenus();
@@ -213,10 +220,10 @@ class Form1 {
   void FallBackToStartDrive();
 
   // Shared steps of the file commands (file_ops/file_commands.cpp).
-  void ShowNameInput(const QString& caption, const QString& proposed);
+  std::optional<QString> ShowNameInput(const QString& caption, const QString& proposed);
   void GoToDirectory(const QString& dosDir);
   void ShowDirectoryAfterChange(const QString& dosDir);
-  void FileCommandFailed(const QString& message);
+  QString ListedFileHostPath();
 
   bool fallingBack_ = false;               // a fallback to StartDrive is under way
   std::unique_ptr<Form3> settingsDialog_;  // the settings dialog while it is loaded

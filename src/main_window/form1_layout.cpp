@@ -6,13 +6,12 @@
 #include <algorithm>
 
 #include "main_window/form1.h"
+#include "platform/controls/classic_colors.h"
 #include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
-
-const QColor kLightGrey(192, 192, 192);
 
 struct Design {
   const char* caption;
@@ -29,7 +28,7 @@ void Place(platform::CommandButton& button, const Design& d) {
 void Form1::DefineWindow() {
   Form.SetCaption(QStringLiteral("Quorvin!!"));
   Form.SetIcon(platform::ProgramIcon());
-  Form.SetBackColor(kLightGrey);
+  Form.SetBackColor(platform::kLightGrey);
   Form.SetDesignSize(4530, 3360);
   Form.SetLeft(1050);
   Form.SetTop(1905);
@@ -119,12 +118,11 @@ void Form1::DefineViewPanes() {
 // time; the label starts there too, and the strip is widened to show all 80
 // marks where the font's columns are wider than the 6 pixels designed for.
 void Form1::DefineRuler() {
-  constexpr int kPaneLeft = 2150;
   constexpr int kTextInset = platform::PixelsToTwips(5);
   Picture2.Move(2175, 3120, 7695, 255);
-  Picture2.SetBackColor(kLightGrey);
+  Picture2.SetBackColor(platform::kLightGrey);
   Label1.SetFont(platform::MinchoFont());
-  Label1.SetBackColor(kLightGrey);
+  Label1.SetBackColor(platform::kLightGrey);
   Label1.Move(0, 0, 7200, 195);
   Label1.SetAutoSize(true);
   Label1.SetCaption(

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kPaneLeft = 2150;
 constexpr int kNarrowestInner = 2151;  // an inner width below this gives the text panes the width 1
 constexpr int kRulerHeight = 255;
 constexpr int kFitExtraWidth = 2300;
@@ -16,14 +15,13 @@ constexpr int kFitExtraHeight = 750;
 }  // namespace
 
 void Form1::ShowPanes() {
-  const int viewKind = settings_.ViewKind;
-  if (viewKind == 2) return;  // media: the panes keep the look of the file before
+  if (settings_.ViewKind == SettingsStore::kViewMedia) return;  // the panes keep the look of the file before
   const int layout = settings_.TextLayout;
-  const bool text = viewKind == 0;
-  const bool ruler = text && (layout == 1 || layout == 2);
-  Text1.SetVisible(text && (layout == 0 || layout == 1));
+  const bool text = settings_.ViewKind == SettingsStore::kViewText;
+  const bool ruler = text && (layout == SettingsStore::kLayoutBoth || layout == SettingsStore::kLayoutSecond);
+  Text1.SetVisible(text && (layout == SettingsStore::kLayoutFirst || layout == SettingsStore::kLayoutBoth));
   Text2.SetVisible(ruler);
-  Picture1.SetVisible(viewKind == 1);
+  Picture1.SetVisible(settings_.ViewKind == SettingsStore::kViewPicture);
   Picture2.SetVisible(ruler);
   Label1.SetVisible(ruler);
   ArrangePanes();
@@ -31,18 +29,18 @@ void Form1::ShowPanes() {
 
 void Form1::ArrangePanes() {
   if (Form.WindowState() == platform::FormWindow::kNormal) {
-    if (settings_.ViewKind == 1 && settings_.AutoImageSize != 0 && SizeSettled == 0) {
+    if (settings_.ViewKind == SettingsStore::kViewPicture && settings_.AutoImageSize != 0 && !SizeSettled) {
       // Settled first: the resizes below raise ArrangePanes again, which must not fit twice.
       // The window grows no further than its screen's room; a larger picture
       // is shown cut.
-      SizeSettled = 1;
+      SizeSettled = true;
       const int height = Picture1.Height() < settings_.RectS.Height ? settings_.RectS.Height
                                                                     : Picture1.Height() + kFitExtraHeight;
       Form.SetWidth(std::min(Picture1.Width() + kFitExtraWidth, Form.AvailableWidth()));
       Form.SetHeight(std::min(height, Form.AvailableHeight()));
-    } else if (settings_.ViewKind != 1 && SizeSettled == 0) {
+    } else if (settings_.ViewKind != SettingsStore::kViewPicture && !SizeSettled) {
       ApplyWindowPos();
-      SizeSettled = 1;
+      SizeSettled = true;
     }
   }
 
@@ -53,12 +51,13 @@ void Form1::ArrangePanes() {
   const int half = std::max(0, (h - kRulerHeight) / 2);
   const int belowRuler = std::max(0, h - kRulerHeight);
   const int layout = settings_.TextLayout;
-  if (layout < 0 || layout > 2) return;  // any other arrangement places nothing
+  if (layout < SettingsStore::kLayoutFirst || layout > SettingsStore::kLayoutSecond)
+    return;  // any other arrangement places nothing
   Picture1.Move(kPaneLeft, 0, Picture1.Width(), Picture1.Height());
-  if (layout == 0) {
+  if (layout == SettingsStore::kLayoutFirst) {
     Text1.Move(kPaneLeft, 0, w, h);
     Text2.Move(kPaneLeft, 0, w, h);  // under Text1, hidden in this arrangement
-  } else if (layout == 1) {
+  } else if (layout == SettingsStore::kLayoutBoth) {
     Text1.Move(kPaneLeft, 0, w, half);
     Text2.Move(kPaneLeft, (h + kRulerHeight) / 2, w, half);
     Picture2.SetTop(Text2.Top() - kRulerHeight);

@@ -40,38 +40,29 @@ bool IsOneOf(const QString& ext, const std::array<const char*, N>& list) {
   return false;
 }
 
-// Runs one step of ShowFile; a step that fails is skipped without a word.
-template <typename Step>
-void Try(Step&& step) {
-  try {
-    step();
-  } catch (const platform::Error&) {
-  }
-}
-
 }  // namespace
 
 void Form1::ShowFile() {
   ++FilesShown;
   if (settings_.CurrentName.isEmpty()) {
     Text1.SetText(QString());
-    settings_.ViewKind = 0;
-    settings_.TextLayout = 0;
+    settings_.ViewKind = SettingsStore::kViewText;
+    settings_.TextLayout = SettingsStore::kLayoutFirst;
     UpdateEditButtons();
     ShowPanes();
     return;
   }
   QString hostPath;  // stays empty on a drive that is gone: every step then fails
-  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
   if (IsOneOf(settings_.CurrentExt, kPictureExtensions)) {
-    settings_.ViewKind = 1;
+    settings_.ViewKind = SettingsStore::kViewPicture;
     UpdateEditButtons();
-    Try([&] { Picture1.LoadPicture(hostPath); });
+    platform::IgnoreFailure([&] { Picture1.LoadPicture(hostPath); });
     ShowPanes();
     return;
   }
   if (IsOneOf(settings_.CurrentExt, kMediaExtensions)) {
-    settings_.ViewKind = 2;
+    settings_.ViewKind = SettingsStore::kViewMedia;
     UpdateEditButtons();
     ShowPanes();
     if (!Loading) {
@@ -87,7 +78,7 @@ void Form1::ShowFile() {
     });
     return;
   }
-  settings_.ViewKind = 0;
+  settings_.ViewKind = SettingsStore::kViewText;
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
@@ -95,12 +86,12 @@ void Form1::ShowFile() {
 
 // The media control plays the file from its start.
 void Form1::OpenMediaFile(const QString& hostPath) {
-  Try([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
-  Try([&] { MMControl1.SetFileName(hostPath); });
-  Try([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
+  platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Close")); });
+  platform::IgnoreFailure([&] { MMControl1.SetFileName(hostPath); });
+  platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Open")); });
   if (MMControl1.CanPlay()) {
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
-    Try([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
+    platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Prev")); });
+    platform::IgnoreFailure([&] { MMControl1.SetCommand(QStringLiteral("Play")); });
   }
 }
 
@@ -109,7 +100,7 @@ void Form1::OpenMediaFile(const QString& hostPath) {
 void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
   QString text;
-  Try([&] {
+  platform::IgnoreFailure([&] {
     const QByteArray bytes = platform::ReadTextFileHead(hostPath);
     const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
                                               ? platform::DecodeText(bytes)
@@ -123,11 +114,11 @@ void Form1::ShowText(const QString& hostPath) {
 
 // Shows the text file in view again, in the encoding chosen.
 void Form1::ChooseTextEncoding(const QByteArray& encoding) {
-  if (settings_.ViewKind != 0 || settings_.CurrentName.isEmpty()) return;
+  if (settings_.ViewKind != SettingsStore::kViewText || settings_.CurrentName.isEmpty()) return;
   ChosenTextEncoding = encoding;
   ChosenTextFile = settings_.CurrentFile;
   QString hostPath;
-  Try([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
   ShowText(hostPath);
 }
 
@@ -136,7 +127,7 @@ void Form1::ChooseTextEncoding(const QByteArray& encoding) {
 void Form1::TextPane_ContextMenu(QMenu* menu) {
   menu->addSeparator();
   QMenu* encodings = menu->addMenu(QStringLiteral("文字コード"));
-  encodings->setEnabled(settings_.ViewKind == 0 && !settings_.CurrentName.isEmpty());
+  encodings->setEnabled(settings_.ViewKind == SettingsStore::kViewText && !settings_.CurrentName.isEmpty());
   const auto addChoice = [&](const QString& label, const QByteArray& encoding, bool marked) {
     QAction* action = encodings->addAction(label);
     action->setCheckable(true);

@@ -44,8 +44,8 @@ void Form1::Form_Load() {
   Form.SetWidth(settings_.RectM.Width);
   Form.SetHeight(settings_.RectM.Height);
   for (int i = 0; i < 10; ++i) Command1[i].SetCaption(settings_.ShortcutCaption[static_cast<size_t>(i)]);
-  settings_.TextLayout = 0;
-  SizeSettled = 0;
+  settings_.TextLayout = SettingsStore::kLayoutFirst;
+  SizeSettled = false;
   settings_.AutoState = 0;
   ApplyAutoInterval();
   StartDrive = Drive1.Drive();
@@ -102,7 +102,7 @@ void Form1::Form_Unload() { RunExitSequence(); }
 void Form1::RunExitSequence() {
   Timer1.SetEnabled(false);
   MMControl1.SetCommand(QStringLiteral("Close"));
-  if (settings_.AutoImageSize == 0 || settings_.ViewKind != 1) SaveWindowPos();
+  if (settings_.AutoImageSize == 0 || settings_.ViewKind != SettingsStore::kViewPicture) SaveWindowPos();
   SaveSettings();
   if (settingsDialog_) settingsDialog_->Unload();
   Form.EndProgram();

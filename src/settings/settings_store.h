@@ -36,6 +36,10 @@ class SettingsStore {
   // tells the user.
   [[nodiscard]] bool SaveSettings();
 
+  // The profile files the settings are kept in, beside the system profile
+  // WIN.INI the program launch reads.
+  const platform::ProfileFiles& Profiles() const { return profile_; }
+
   // Persistent settings, in the order of the file.
   WindowRect RectL, RectM, RectS;
   int16_t AutoImageSize = 0;
@@ -53,8 +57,13 @@ class SettingsStore {
   QString CurrentDir;
   QString CurrentName;
   QString CurrentExt;
-  int16_t ViewKind = 0;
-  int16_t TextLayout = 0;
+  // What the viewing area shows.
+  enum ViewKindValue : int16_t { kViewText = 0, kViewPicture = 1, kViewMedia = 2 };
+  int16_t ViewKind = kViewText;
+  // The arrangement of the text panes "Sw" steps through: the first pane
+  // alone, both with the ruler between, the second alone under the ruler.
+  enum TextLayoutValue : int16_t { kLayoutFirst = 0, kLayoutBoth = 1, kLayoutSecond = 2 };
+  int16_t TextLayout = kLayoutFirst;
   int16_t AutoState = 0;
   QString InputResult;
   int16_t DialogCancelled = 0;

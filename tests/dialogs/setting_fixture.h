@@ -21,7 +21,7 @@ class SettingDialogTest : public ProgramUnderTest {
   Form3& Open() {
     if (!form) Start();
     dialog_.reset();
-    dialog_.emplace(*settings, ui, drives(), form->File1, form->Form.widget());
+    dialog_.emplace(*settings, ui, MappedDrives(), form->File1, form->Form.widget());
     return *dialog_;
   }
   void WriteIni(const QByteArray& text) const { map.box().write("config/quorvin/Quorvin.INI", text); }

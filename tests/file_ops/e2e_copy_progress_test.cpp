@@ -24,8 +24,8 @@
 
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_ping.h"
-#include "x_program.h"
+#include "support/x_ping.h"
+#include "support/x_program.h"
 
 namespace {
 

@@ -2,19 +2,23 @@
 // with xdotool as a user would, judged by the files on the disk and in the
 // Trash.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
 
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_program.h"
+#include "support/x_program.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 using testing_support::Program;
 using testing_support::ProgramFiles;
@@ -38,10 +42,8 @@ Targets MeasureTargets() {
           centre(run.form.Command4), centre(run.form.Command6)};
 }
 
-bool AwaitFile(const QString& path, bool present) {
-  QDeadlineTimer deadline(5000);
-  while (QFileInfo::exists(path) != present && !deadline.hasExpired()) QTest::qWait(20);
-  return QFileInfo::exists(path) == present;
+testing::AssertionResult AwaitFile(const QString& path, bool present) {
+  return WaitUntil([&] { return QFileInfo::exists(path) == present; });
 }
 
 class FileCommandsEndToEnd : public testing::Test {
@@ -89,10 +91,63 @@ TEST_F(FileCommandsEndToEnd, RnThroughTheDialogThenDelToTheTrash) {
   ASSERT_FALSE(md.isEmpty());
   program.type(QStringLiteral("made"));
   program.closeByFrame(md);
-  QDeadlineTimer deadline(5000);
-  while (program.windows().contains(md) && !deadline.hasExpired()) QTest::qWait(20);
-  EXPECT_FALSE(program.windows().contains(md)) << "the dialog is closed";
+  EXPECT_TRUE(WaitUntil([&] { return !program.windows().contains(md); })) << "the dialog is closed";
   EXPECT_FALSE(QFileInfo::exists(files_.box.path("made"))) << "and counted as Cancel";
+
+  program.closeByFrame();
+  EXPECT_EQ(program.awaitEnd(), 0);
+}
+
+// A file named in Shift-JIS bytes, as unzip leaves a Windows archive's names:
+// listed, put in the Trash by "Del" under its own bytes, restored from the
+// Trash's record byte for byte; then one in Latin-1 renamed.
+TEST_F(FileCommandsEndToEnd, NamesThatAreNotUtf8AreDeletedAndRenamedWithTheirBytes) {
+  const QByteArray root = QFile::encodeName(files_.box.root()) + '/';
+  const QByteArray sjis = "\x93\xFA\x96\x7B\x8C\xEA.txt";  // 日本語.txt
+  const auto exists = [](const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; };
+  const auto read = [](const QByteArray& path) {
+    QFile f;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? f.readAll()
+                                                                                    : QByteArray();
+  };
+  const auto await = [&](const QByteArray& path, bool present) {
+    return WaitUntil([&] { return exists(path) == present; });
+  };
+  const auto write = [](const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    return fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() && ::close(fd) == 0;
+  };
+  ASSERT_TRUE(write(root + sjis, "shift-jis"));
+  Program program(display_, files_);
+  ASSERT_TRUE(program.shown());
+  program.click(targets_.firstFile);
+  program.click(targets_.Del);
+  ASSERT_TRUE(await(root + sjis, false)) << "deleted";
+  const QByteArray trash = root + "data/Trash/";
+  EXPECT_EQ(read(trash + "files/" + sjis), "shift-jis");
+  const QByteArray info = read(trash + "info/" + sjis + ".trashinfo");
+  const QByteArray path = "\nPath=" + (root + sjis).toPercentEncoding("/") + "\n";
+  EXPECT_TRUE(info.contains(path)) << info.toStdString();
+  // Restored as a file manager does, to the path the info records.
+  ASSERT_EQ(::rename(trash + "files/" + sjis, QByteArray::fromPercentEncoding(path.mid(6).trimmed())), 0);
+  EXPECT_EQ(read(root + sjis), "shift-jis");
+
+  ASSERT_TRUE(write(root + "caf\xE9.txt", "latin-1"));  // listed before 日本語.txt
+  program.click(targets_.Md);                           // a folder made, and the lists read again
+  ASSERT_FALSE(program.awaitWindow(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ")).isEmpty());
+  program.type(QStringLiteral("made"));
+  program.keys({QStringLiteral("Return"), QStringLiteral("Return")});
+  ASSERT_TRUE(await(root + "made", true));
+  program.click(targets_.firstFile);
+  program.click(targets_.Rn);
+  ASSERT_FALSE(program.awaitWindow(QStringLiteral("ﾘﾈｰﾑ")).isEmpty());
+  program.type(QStringLiteral("renamed.txt"));
+  program.keys({QStringLiteral("Return"), QStringLiteral("Return")});
+  ASSERT_TRUE(await(root + "renamed.txt", true)) << "renamed";
+  EXPECT_FALSE(exists(root + "caf\xE9.txt"));
+  EXPECT_EQ(read(root + "renamed.txt"), "latin-1");
+  EXPECT_EQ(read(root + sjis), "shift-jis");
 
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);

@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
 
-#include "main_window/x_program.h"
 #include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_silent_owner.h"
+#include "support/x_program.h"
+#include "support/x_silent_owner.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 using testing_support::Geometry;
 using testing_support::Program;
@@ -65,9 +66,13 @@ class TextToolsEndToEnd : public testing::Test {
   // What the display's clipboard holds as text, once it is `expected` (or
   // what it held when waiting was given up).
   QByteArray AwaitClipboardText(const Program& program, const QByteArray& expected) const {
-    QByteArray text = program.clipboard(QStringLiteral("UTF8_STRING"));
-    for (QDeadlineTimer deadline(30000); text != expected && !deadline.hasExpired(); QTest::qWait(50))
-      text = program.clipboard(QStringLiteral("UTF8_STRING"));
+    QByteArray text;
+    static_cast<void>(WaitUntil(
+        [&] {
+          text = program.clipboard(QStringLiteral("UTF8_STRING"));
+          return text == expected;
+        },
+        30000));
     return text;
   }
   void SelectAllOfText2(const Program& program) const {

@@ -3,6 +3,10 @@
 // disk. Each ends in the command's message and leaves every file as it was.
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <string>
 
 #include "file_commands_fixture.h"
 #include "support/file_system_fixtures.h"
@@ -158,3 +162,65 @@ TEST_F(FileCommandsTest, ACopyToAFullDiskFailsAndLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
+
+// The file selected in the list has become something else since the list was
+// read: "Del", "Rn" and "Cp" act on nothing, say their message and read the
+// lists again. A file that is gone fails as before, the lists left as they are
+// (AFileThatDisappearsBeforeTheCommandFailsIt).
+TEST_F(FileCommandsTest, AListedFileThatIsNoLongerAFileIsNotActedOn) {
+  struct Swap {
+    const char* what;
+    std::function<void()> make;
+  };
+  const QString a = map.host("c/work/a.txt");
+  const Swap swaps[] = {
+      {"a folder", [&] { QDir().mkdir(a); }},
+      {"a link to a folder", [&] { QFile::link(map.host("c/work/sub"), a); }},
+      {"a FIFO", [&] { map.box().fifo("c/work/a.txt"); }},
+      {"a link to a device", [&] { QFile::link("/dev/null", a); }},
+      {"a link that leads nowhere", [&] { QFile::link(map.host("c/work/nowhere"), a); }},
+  };
+  struct Command {
+    const char* message;
+    std::function<void(Form1&)> run;
+  };
+  const Command commands[] = {
+      {kDeleteFailed, [](Form1& f) { f.Command3_Click(); }},
+      {kRenameFailed,
+       [&](Form1&) { EXPECT_FALSE(Answer(&Form1::Command4_Click, NameTyped("c.txt")).opened); }},
+      {kCopyFailed,
+       [&](Form1& f) {
+         ui.fileAnswers = {map.host("c/work/sub/copy.txt")};
+         f.Command2_Click();
+       }},
+  };
+  // Each name of a folder with the kind of what it names, links not followed.
+  const auto kinds = [](const QString& dir) {
+    QStringList entries;
+    for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      entries << e.fileName() + (e.isSymLink() ? "@" : e.isDir() ? "/" : e.isFile() ? "" : "|");
+    return entries;
+  };
+  Form1& f = Start();
+  for (const Swap& swap : swaps) {
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(swap.what) + ", " + c.message);
+      QDir().rmdir(a);
+      QFile::remove(a);
+      map.box().write("c/work/a.txt", "alpha");
+      f.RefreshLists();
+      ASSERT_EQ(settings->CurrentName, "a.txt");
+      QFile::remove(a);
+      swap.make();
+      const QStringList work = kinds(map.host("c/work")), sub = kinds(map.host("c/work/sub"));
+      ui.boxes.clear();
+      ui.beeps = 0;
+      c.run(f);
+      ExpectFailure(c.message);
+      EXPECT_EQ(kinds(map.host("c/work")), work);
+      EXPECT_EQ(kinds(map.host("c/work/sub")), sub);
+      EXPECT_TRUE(OnDisk("data/Trash/files").isEmpty());
+      EXPECT_FALSE(Files().contains("a.txt")) << "the lists are read again";
+    }
+  }
+}

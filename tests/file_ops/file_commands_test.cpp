@@ -84,7 +84,7 @@ TEST_F(FileCommandsTest, DelOfAnEmptyDirectoryAsksAndThenShowsTheParent) {
   EXPECT_FALSE(QFileInfo::exists(map.host("c/work/sub/inner")));
   EXPECT_EQ(f.Dir1.Path(), "c:\\work\\sub");
   EXPECT_EQ(settings->CurrentDir, "c:\\work\\sub");
-  EXPECT_EQ(drives().CurrentDirectory("c:"), "c:\\work\\sub");
+  EXPECT_EQ(MappedDrives().CurrentDirectory("c:"), "c:\\work\\sub");
 }
 
 TEST_F(FileCommandsTest, DelOfADirectoryJustBelowTheRootShowsTheRoot) {
@@ -107,7 +107,7 @@ TEST_F(FileCommandsTest, DelOfADirectoryWhoseFilesTheFilterHidesFails) {
   ui.boxes.removeFirst();
   ExpectFailure(kDeleteFailed);
   EXPECT_EQ(map.box().read("c/hidden/notes.doc"), "notes");
-  EXPECT_EQ(drives().CurrentDirectory("c:"), "c:\\") << "going to the parent stays in effect";
+  EXPECT_EQ(MappedDrives().CurrentDirectory("c:"), "c:\\") << "going to the parent stays in effect";
 }
 
 TEST_F(FileCommandsTest, DelAtADriveRootAsksAndThenDoesNothing) {
@@ -217,7 +217,7 @@ TEST_F(FileCommandsTest, RdRenamesTheDirectoryAndTheBrowserShowsItUnderItsNewNam
   EXPECT_EQ(map.box().read("c/work/renamed/in.txt"), "in");
   EXPECT_EQ(f.Dir1.Path(), "c:\\work\\renamed");
   EXPECT_EQ(settings->CurrentFile, "c:\\work\\renamed\\in.txt");
-  EXPECT_EQ(drives().CurrentDirectory("c:"), "c:\\work\\renamed");
+  EXPECT_EQ(MappedDrives().CurrentDirectory("c:"), "c:\\work\\renamed");
 }
 
 TEST_F(FileCommandsTest, RdAtADriveRootOpensNoDialog) {

@@ -1,13 +1,16 @@
 // Starting programs from the file list and the editor menu item, through the
 // associations of WIN.INI and the desktop's default applications, with a
 // recording program in place of the programs a user has.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QStandardPaths>
 #include <QTest>
+#include <utility>
 
 #include "support/program_session.h"
 #include "support/recording_program.h"
@@ -141,6 +144,26 @@ TEST_F(Launch, HostileFileNamesReachTheProgramAsOneArgumentAndRunNothingElse) {
   }
   EXPECT_FALSE(QFile::exists(map.host("c/files/pwned")));
   EXPECT_FALSE(QFile::exists(map.host("pwned")));
+}
+
+// A name that is not UTF-8, or holds a "\\", reaches the program with its bytes.
+TEST_F(Launch, NamesThatAreNotUtf8ReachTheProgramWithTheirBytes) {
+  const QByteArray dir = QFile::encodeName(map.host("c/files")) + '/';
+  const std::pair<QByteArray, QString> names[] = {
+      {"\x93\xFA\x96\x7B.txt", QString::fromUtf8("日本.txt")},
+      {"caf\xE9.txt", QStringLiteral("caf\uFFFDE9.txt")},
+      {"a\\b.txt", QStringLiteral("a\uFFFD5Cb.txt")},
+  };
+  for (const auto& [bytes, shown] : names) ::close(::open(dir + bytes, O_CREAT | O_WRONLY, 0644));
+  StartProgram();
+  for (const auto& [bytes, shown] : names) {
+    SCOPED_TRACE(shown.toStdString());
+    DoubleClick(shown);
+    const auto runs = AwaitRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].bytes, QList<QByteArray>{dir + bytes});
+    recorder.Forget();
+  }
 }
 
 TEST_F(Launch, WithoutAWinIniEntryTheDesktopsDefaultApplicationOpensTheFile) {

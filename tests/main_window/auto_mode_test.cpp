@@ -25,16 +25,16 @@ class AutoModeTest : public testing_support::ProgramUnderTest {
     settings->MciTimeFirst = 1;
   }
 
-  Form1& f() { return *form; }
+  Form1& F() { return *form; }
   void SetAutoInterval(int16_t tenths) {
     settings->AutoInterval = tenths;
-    f().ApplyAutoInterval();
+    F().ApplyAutoInterval();
   }
   void PlaySound() {
-    f().MMControl1.SetFileName(map.host("c/show/b.wav"));
-    f().MMControl1.SetCommand("Open");
-    ASSERT_TRUE(f().MMControl1.CanPlay());
-    f().MMControl1.SetCommand("Play");
+    F().MMControl1.SetFileName(map.host("c/show/b.wav"));
+    F().MMControl1.SetCommand("Open");
+    ASSERT_TRUE(F().MMControl1.CanPlay());
+    F().MMControl1.SetCommand("Play");
   }
   void ExpectLocked(bool locked) const {
     const Form1& w = *form;
@@ -58,7 +58,7 @@ class AutoModeTest : public testing_support::ProgramUnderTest {
     EXPECT_EQ(form->Command7[0].Caption(), QString::fromUtf8(first));
     EXPECT_EQ(form->Command7[1].Caption(), QString::fromUtf8(second));
   }
-  void Open(const char* dir) { f().Dir1.SetPath(QString::fromLatin1(dir)); }
+  void Open(const char* dir) { F().Dir1.SetPath(QString::fromLatin1(dir)); }
 };
 
 struct ButtonCase {
@@ -74,8 +74,8 @@ class AutoButtonTest : public AutoModeTest, public ::testing::WithParamInterface
 TEST_P(AutoButtonTest, ButtonChangesTheStateAndLocksWhileRunning) {
   const ButtonCase& c = GetParam();
   settings->AutoState = c.from;
-  f().UpdateAutoControls();
-  QTest::mouseClick(f().Command7[c.button].widget(), Qt::LeftButton);
+  F().UpdateAutoControls();
+  QTest::mouseClick(F().Command7[c.button].widget(), Qt::LeftButton);
   EXPECT_EQ(settings->AutoState, c.to);
   ExpectCaptions(c.caption0, c.caption1);
   ExpectLocked(c.to != 0);
@@ -87,16 +87,16 @@ INSTANTIATE_TEST_SUITE_P(AutoMode, AutoButtonTest,
                                            ButtonCase{2, 0, 1, "■", "⇔"}, ButtonCase{2, 1, 0, "⇒", "⇔"}));
 
 TEST_F(AutoModeTest, OnePassStepsThroughTheListAndEndsOnTheFirstFileUnlocked) {
-  ASSERT_EQ(f().File1.ListIndex(), 0);
-  f().Command7_Click(0);
-  EXPECT_EQ(f().File1.ListIndex(), 0) << "the first step comes one interval later";
-  f().Timer1_Timer();
+  ASSERT_EQ(F().File1.ListIndex(), 0);
+  F().Command7_Click(0);
+  EXPECT_EQ(F().File1.ListIndex(), 0) << "the first step comes one interval later";
+  F().Timer1_Timer();
   EXPECT_EQ(settings->CurrentName, "b.wav");
-  f().Timer1_Timer();
+  F().Timer1_Timer();
   EXPECT_EQ(settings->CurrentName, "c.txt");
   EXPECT_EQ(settings->AutoState, 1);
-  f().Timer1_Timer();
-  EXPECT_EQ(f().File1.ListIndex(), 0);
+  F().Timer1_Timer();
+  EXPECT_EQ(F().File1.ListIndex(), 0);
   EXPECT_EQ(settings->CurrentName, "a.txt");
   EXPECT_EQ(settings->AutoState, 0);
   ExpectCaptions("⇒", "⇔");
@@ -104,26 +104,26 @@ TEST_F(AutoModeTest, OnePassStepsThroughTheListAndEndsOnTheFirstFileUnlocked) {
 }
 
 TEST_F(AutoModeTest, RepeatGoesRoundAndTheUserMayPickTheNextStart) {
-  f().Command7_Click(1);
-  f().File1.SetListIndex(2);  // the user clicks the last file
-  f().Timer1_Timer();
+  F().Command7_Click(1);
+  F().File1.SetListIndex(2);  // the user clicks the last file
+  F().Timer1_Timer();
   EXPECT_EQ(settings->CurrentName, "a.txt");
   EXPECT_EQ(settings->AutoState, 2);
   ExpectCaptions("⇒", "■");
   ExpectLocked(true);
-  f().Timer1_Timer();
+  F().Timer1_Timer();
   EXPECT_EQ(settings->CurrentName, "b.wav");
 }
 
 TEST_F(AutoModeTest, SingleFileIsShownAgainOnceOrForEver) {
   Open("c:\\one");
-  ASSERT_EQ(f().File1.ListCount(), 1);
-  f().Command7_Click(1);
-  f().Timer1_Timer();
+  ASSERT_EQ(F().File1.ListCount(), 1);
+  F().Command7_Click(1);
+  F().Timer1_Timer();
   EXPECT_EQ(settings->AutoState, 2);
   EXPECT_EQ(settings->CurrentName, "only.txt");
-  f().Command7_Click(0);  // switches to one pass
-  f().Timer1_Timer();
+  F().Command7_Click(0);  // switches to one pass
+  F().Timer1_Timer();
   EXPECT_EQ(settings->AutoState, 0);
   EXPECT_EQ(settings->CurrentName, "only.txt");
   ExpectLocked(false);
@@ -131,21 +131,21 @@ TEST_F(AutoModeTest, SingleFileIsShownAgainOnceOrForEver) {
 
 TEST_F(AutoModeTest, EmptyListStartsNothingAndStopsARunningMode) {
   Open("c:\\none");
-  f().Command7_Click(0);
+  F().Command7_Click(0);
   EXPECT_EQ(settings->AutoState, 0);
-  EXPECT_FALSE(f().Timer1.Enabled());
+  EXPECT_FALSE(F().Timer1.Enabled());
 
   settings->AutoState = 2;  // running when the list emptied
-  f().UpdateAutoControls();
-  f().Timer1_Timer();
+  F().UpdateAutoControls();
+  F().Timer1_Timer();
   EXPECT_EQ(settings->AutoState, 0);
   ExpectLocked(false);
 }
 
 TEST_F(AutoModeTest, StateOutsideTheTableChangesNoControl) {
   settings->AutoState = 7;
-  f().UpdateAutoControls();
-  f().Command7_Click(0);
+  F().UpdateAutoControls();
+  F().Command7_Click(0);
   EXPECT_EQ(settings->AutoState, 7);
   ExpectCaptions("⇒", "⇔");
   ExpectLocked(false);
@@ -156,13 +156,13 @@ TEST_F(AutoModeTest, IntervalIsAutoIntervalTenthsKeptInASoundRange) {
                                            {0, 100},   {-5, 100}, {328, 32700}, {32767, 32700}};
   for (const auto& [tenths, ms] : cases) {
     SetAutoInterval(tenths);
-    EXPECT_EQ(f().Timer1.Interval(), ms) << tenths;
+    EXPECT_EQ(F().Timer1.Interval(), ms) << tenths;
   }
 }
 
 TEST_F(AutoModeTest, FileListReactsWhileTheModeRuns) {
-  f().Command7_Click(0);
-  QTest::keyClick(f().File1.widget(), Qt::Key_End);  // the user's selection is raised from the event loop
+  F().Command7_Click(0);
+  QTest::keyClick(F().File1.widget(), Qt::Key_End);  // the user's selection is raised from the event loop
   EXPECT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 2000));
 }
 
@@ -172,10 +172,10 @@ class AutoModeTicksTest : public AutoModeTest {
  protected:
   AutoModeTicksTest() {
     // Connected after the form's own handler: sees what the step did.
-    QObject::connect(&f().Timer1, &platform::Timer::Tick, [this] {
-      ticks.push_back({settings->CurrentName, f().MMControl1.Mode(), soundEnded});
+    QObject::connect(&F().Timer1, &platform::Timer::Tick, [this] {
+      ticks.push_back({settings->CurrentName, F().MMControl1.Mode(), soundEnded});
     });
-    QObject::connect(&f().MMControl1, &MediaControl::Done, [this](int) { soundEnded = true; });
+    QObject::connect(&F().MMControl1, &MediaControl::Done, [this](int) { soundEnded = true; });
   }
   struct Tick {
     QString shown;
@@ -195,21 +195,21 @@ class AutoModeTicksTest : public AutoModeTest {
 TEST_F(AutoModeTicksTest, EachTickStepsOnceThroughThePass) {
   Open("c:\\show");
   SetAutoInterval(1);
-  f().Command7_Click(0);
+  F().Command7_Click(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings->AutoState == 0; }, 10000));
   ASSERT_EQ(ticks.size(), 3u);
   EXPECT_EQ(ticks[0].shown, "b.wav");
   EXPECT_EQ(ticks[1].shown, "c.txt");
   EXPECT_EQ(ticks[2].shown, "a.txt") << "the pass ends on the first file";
-  EXPECT_FALSE(f().Timer1.Enabled());
+  EXPECT_FALSE(F().Timer1.Enabled());
 }
 
 TEST_F(AutoModeTicksTest, PlayingSoundHoldsTheStepBackUntilItEnds) {
   SetAutoInterval(1);
   settings->MciTimeFirst = 0;
-  f().File1.SetListIndex(1);
+  F().File1.SetListIndex(1);
   PlaySound();
-  f().Command7_Click(0);
+  F().Command7_Click(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 10000));
   const Tick* step = StepAwayFromTheSound();
   ASSERT_NE(step, nullptr);
@@ -222,9 +222,9 @@ TEST_F(AutoModeTicksTest, PlayingSoundHoldsTheStepBackUntilItEnds) {
 TEST_F(AutoModeTicksTest, StepsKeepingToTheClockCutTheSoundOff) {
   SetAutoInterval(1);
   settings->MciTimeFirst = 1;
-  f().File1.SetListIndex(1);
+  F().File1.SetListIndex(1);
   PlaySound();
-  f().Command7_Click(0);
+  F().Command7_Click(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return settings->CurrentName == "c.txt"; }, 10000));
   const Tick* step = StepAwayFromTheSound();
   ASSERT_NE(step, nullptr);
@@ -234,10 +234,10 @@ TEST_F(AutoModeTicksTest, StepsKeepingToTheClockCutTheSoundOff) {
 }
 
 TEST_F(AutoModeTest, ClickingAnotherFileStopsTheSoundFirst) {
-  f().File1.SetListIndex(1);
+  F().File1.SetListIndex(1);
   PlaySound();
-  f().File1.SetListIndex(2);
-  EXPECT_EQ(f().MMControl1.Mode(), MediaControl::kModeNotOpen);
+  F().File1.SetListIndex(2);
+  EXPECT_EQ(F().MMControl1.Mode(), MediaControl::kModeNotOpen);
 }
 
 // A sound that is no sound and a video cut short cannot play: no message, and
@@ -249,11 +249,11 @@ TEST_F(AutoModeTest, MediaThatCannotPlayIsPassedByAtTheNextTick) {
   map.box().write("c/bad/d.txt", "d");
   Open("c:\\bad");
   settings->MciTimeFirst = 0;
-  f().Command7_Click(0);
+  F().Command7_Click(0);
   for (const char* expected : {"b.wav", "c.avi", "d.txt"}) {
-    f().Timer1_Timer();
+    F().Timer1_Timer();
     EXPECT_EQ(settings->CurrentName, expected);
-    EXPECT_FALSE(f().MMControl1.CanPlay()) << expected;
+    EXPECT_FALSE(F().MMControl1.CanPlay()) << expected;
   }
   EXPECT_TRUE(ui.boxes.isEmpty());
   EXPECT_EQ(ui.beeps, 0);

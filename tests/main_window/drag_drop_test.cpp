@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
@@ -29,6 +32,9 @@ class DragDrop : public testing_support::ProgramUnderTest {
   static bool Drop(QWidget* target, const QStringList& hostPaths) {
     QList<QUrl> urls;
     for (const QString& path : hostPaths) urls << QUrl::fromLocalFile(path);
+    return DropUrls(target, urls);
+  }
+  static bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     const QPoint at(5, 5);
@@ -92,6 +98,22 @@ TEST_F(DragDrop, ADroppedFileIsSelectedWhereverItLies) {
   EXPECT_TRUE(Drop(f.Form.client(), {map.host("c/doc/new.txt")}));
   EXPECT_EQ(Shown(), (Place{"c:", "c:\\doc", "new.txt"}));
   EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// A file manager sends a name that is not UTF-8 as the bytes of its URI.
+TEST_F(DragDrop, ADroppedFileNamedInOtherBytesIsFoundByThem) {
+  const QByteArray doc = QFile::encodeName(map.host("c/doc")) + '/';
+  const std::pair<QByteArray, QString> names[] = {{"\x93\xFA\x96\x7B.txt", QString::fromUtf8("日本.txt")},
+                                                  {"caf\xE9.txt", QStringLiteral("caf\uFFFDE9.txt")}};
+  for (const auto& [bytes, shown] : names)
+    ASSERT_EQ(::close(::open(doc + bytes, O_CREAT | O_WRONLY, 0644)), 0);
+  Form1& f = Start();
+  for (const auto& [bytes, shown] : names) {
+    EXPECT_TRUE(DropUrls(f.Form.client(),
+                         QList<QUrl>{QUrl::fromEncoded("file://" + (doc + bytes).toPercentEncoding("/"))}));
+    EXPECT_EQ(Shown(), (Place{"c:", "c:\\doc", shown}));
+  }
+  EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST_F(DragDrop, ADropThatCannotBeShownOnlyBeeps) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,9 +13,11 @@
 #include "platform/metafile/metafile.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_program.h"
+#include "support/x_program.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 using testing_support::Geometry;
 using testing_support::Program;
@@ -71,12 +72,10 @@ TEST_F(ClipboardEndToEnd, CpOnAShownMetafileOffersItsBytesAsImageXWmfAndARenderi
   program.click(layout.cp);
 
   QList<QByteArray> targets;
-  QDeadlineTimer deadline(5000);
-  while (!targets.contains("image/x-wmf") && !deadline.hasExpired()) {
-    QTest::qWait(20);
+  EXPECT_TRUE(WaitUntil([&] {
     targets = program.clipboard(QStringLiteral("TARGETS")).split('\n');
-  }
-  EXPECT_TRUE(targets.contains("image/x-wmf")) << targets.join(' ').toStdString();
+    return targets.contains("image/x-wmf");
+  })) << targets.join(' ').toStdString();
   EXPECT_EQ(program.clipboard(QStringLiteral("image/x-wmf")), wmf) << "the file's bytes";
   const QImage rendering = QImage::fromData(program.clipboard(QStringLiteral("image/png")), "PNG");
   EXPECT_EQ(rendering.size(), platform::Metafile::Load(wmf)->sizePixels());

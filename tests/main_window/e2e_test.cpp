@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,9 +16,11 @@
 #include "platform/core/twips.h"
 #include "platform/ui/fonts.h"
 #include "support/program_session.h"
-#include "x_program.h"
+#include "support/x_program.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 using testing_support::Geometry;
 using testing_support::Program;
@@ -97,9 +98,7 @@ TEST_F(EndToEnd, SizeModesSvAndBothWaysOutAcrossThreeStarts) {
     program.awaitGeometry({100, 90, 533, 386});
     program.click(targets_.Sv);
     // The keys are written one by one; the last one tells the save is done.
-    QDeadlineTimer deadline(5000);
-    while (files_.value("Auto", "MCI") != "0" && !deadline.hasExpired()) QTest::qWait(20);
-    EXPECT_EQ(files_.value("Auto", "MCI").toStdString(), "0") << "Sv writes every setting";
+    EXPECT_TRUE(WaitUntil([&] { return files_.value("Auto", "MCI") == "0"; })) << "Sv writes every setting";
     EXPECT_EQ(files_.value("Main", "PosL").toStdString(), "1500,1350,7995,5790");
 
     program.click(targets_.M);
@@ -122,8 +121,8 @@ TEST_F(EndToEnd, SizeModesSvAndBothWaysOutAcrossThreeStarts) {
     program.awaitGeometry({30, 40, 151, 274});
     const int windows = program.visibleWindows();
     program.click(targets_.fileMenu);
-    QDeadlineTimer deadline(5000);  // the drop-down menu is a window of its own
-    while (program.visibleWindows() == windows && !deadline.hasExpired()) QTest::qWait(20);
+    // The drop-down menu is a window of its own.
+    ASSERT_TRUE(WaitUntil([&] { return program.visibleWindows() != windows; })) << "the menu did not open";
     program.keys({QStringLiteral("Up"), QStringLiteral("Return")});  // the last item, "終了"
     EXPECT_EQ(program.awaitEnd(), 0);
   }
@@ -213,10 +212,11 @@ TEST_F(EndToEnd, AJapaneseTextShowsInTheFirstPaneInModeL) {
   const QString file = QDir(QStringLiteral(QUORVIN_ARTIFACTS)).filePath(QStringLiteral("e2e-readme.png"));
   const QRect firstPane(targets_.L.x() + 20, 10, 300, 60);  // right of the button column
   QImage shot;
-  QDeadlineTimer deadline(5000);  // the pane is drawn after the window takes its new size
-  do {
+  // The pane is drawn after the window takes its new size.
+  static_cast<void>(WaitUntil([&] {
     shot = program.screenshot(file);
-  } while (shot.size() == QSize(kL.width, kL.height) && Ink(shot, firstPane) < 100 && !deadline.hasExpired());
+    return shot.size() != QSize(kL.width, kL.height) || Ink(shot, firstPane) >= 100;
+  }));
   ASSERT_EQ(shot.size(), QSize(kL.width, kL.height)) << file.toStdString();
   EXPECT_GE(Ink(shot, firstPane), 100) << "the text is drawn: " << file.toStdString();
   std::cout << "screenshot for the README: " << file.toStdString() << "\n";
@@ -259,8 +259,8 @@ TEST_F(EndToEnd, SettingsFromTheMenuChangeACaptionAndTheStepTime) {
 
   const int windows = program.visibleWindows();
   program.click(at.otherMenu);
-  QDeadlineTimer deadline(5000);  // the drop-down menu is a window of its own
-  while (program.visibleWindows() == windows && !deadline.hasExpired()) QTest::qWait(20);
+  // The drop-down menu is a window of its own.
+  ASSERT_TRUE(WaitUntil([&] { return program.visibleWindows() != windows; })) << "the menu did not open";
   program.keys({QStringLiteral("Down"), QStringLiteral("Return")});  // the first item, "設定"
   const QString dialog = program.awaitWindow(QStringLiteral("設定"));
   ASSERT_FALSE(dialog.isEmpty()) << "the settings dialog did not show";
@@ -275,19 +275,16 @@ TEST_F(EndToEnd, SettingsFromTheMenuChangeACaptionAndTheStepTime) {
   std::cout << "screenshot of the settings dialog: " << shot.toStdString() << "\n";
   program.clickIn(dialog, at.ok);
 
-  deadline.setRemainingTime(5000);
-  while (files_.value("Auto", "Time") != "12" && !deadline.hasExpired()) QTest::qWait(20);
-  EXPECT_EQ(files_.value("Auto", "Time").toStdString(), "12");
+  EXPECT_TRUE(WaitUntil([&] { return files_.value("Auto", "Time") == "12"; })) << "OK saves the settings";
   EXPECT_EQ(files_.value("Cap", "2").toStdString(), "Pics");
   EXPECT_EQ(files_.value("Cap", "1").toStdString(), "1");
   // The main window repaints its button in its own time: look until it has.
   const QString after = dir + QStringLiteral("/e2e-settings-after.png");
-  int inkAfter = Ink(program.screenshot(after), at.button2);
-  for (deadline.setRemainingTime(5000); inkAfter <= inkBefore + 10 && !deadline.hasExpired();) {
-    QTest::qWait(50);
-    inkAfter = Ink(program.screenshot(after), at.button2);
-  }
-  EXPECT_GT(inkAfter, inkBefore + 10) << "button 2 shows \"Pics\" instead of \"2\": " << after.toStdString();
+  int inkAfter = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    return (inkAfter = Ink(program.screenshot(after), at.button2)) > inkBefore + 10;
+  })) << "button 2 shows \"Pics\" instead of \"2\": "
+      << after.toStdString() << ", ink " << inkAfter << " against " << inkBefore;
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
   EXPECT_EQ(files_.value("Cap", "2").toStdString(), "Pics") << "kept by the exit's save";

@@ -27,7 +27,7 @@ class ShortcutsTest : public testing_support::ProgramUnderTest {
     friend bool operator==(const Place&, const Place&) = default;
   };
   Place Where() {
-    return {form->Drive1.Drive(), form->Dir1.Path(), form->File1.Path(), drives().CurrentDirectory(),
+    return {form->Drive1.Drive(), form->Dir1.Path(), form->File1.Path(), MappedDrives().CurrentDirectory(),
             QDir::currentPath()};
   }
   void ExpectNotFoundOnce() {
@@ -48,7 +48,7 @@ TEST_F(ShortcutsTest, AJumpTakesTheListsAndTheProcessToTheShortcut) {
   EXPECT_EQ(f.File1.Path(), "e:\\music");
   EXPECT_EQ(f.File1.ListIndex(), 0);
   EXPECT_EQ(settings->CurrentFile, "e:\\music\\b.txt") << "the first file is selected and shown";
-  EXPECT_EQ(drives().CurrentDrive(), "e:");
+  EXPECT_EQ(MappedDrives().CurrentDrive(), "e:");
   EXPECT_EQ(QDir::currentPath(), map.host("e/music"));
   QFile relative(QStringLiteral("song.mid"));
   EXPECT_TRUE(relative.open(QIODevice::ReadOnly)) << "a relative name opens in the shortcut's directory";

@@ -27,3 +27,18 @@
     ASSERT_TRUE((actual) == (expected)) << #actual " != " #expected " after " << (timeout) << " ms"; \
   } while (false)
 #define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
+
+namespace testing_support {
+
+// Waits, handling events, until `done` holds or timeoutMs have passed: for
+// waits a QTRY_* macro cannot spell, such as one that acts between its
+// looks. The result goes into EXPECT_TRUE or ASSERT_TRUE, so a wait that runs
+// out fails the test, as a QTRY_* macro does.
+template <typename Done>
+[[nodiscard]] ::testing::AssertionResult WaitUntil(Done&& done, int timeoutMs = 5000) {
+  if (QTest::qWaitFor([&] { return static_cast<bool>(done()); }, timeoutMs))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "still not so after " << timeoutMs << " ms";
+}
+
+}  // namespace testing_support

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -54,8 +56,15 @@ class ModalDialogScript {
   QElapsedTimer clock_;
 };
 
-// Keys typed into the widget that has the focus.
-inline void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+// Keys typed into the widget that has the focus; text beyond ASCII comes as
+// an input method commits it (QTest has no keys for it).
+inline void Type(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    return QTest::keyClicks(QApplication::focusWidget(), text);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+}
 inline void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
 // The name input dialog answered: the proposed name replaced by a typed one

@@ -64,7 +64,7 @@ struct ProgramSession {
     const QFileInfo info(hostPath);
     settings.CurrentFile = drives.DosPath(info.absoluteFilePath());
     settings.CurrentName = info.fileName();
-    settings.CurrentExt = info.suffix().toLower();
+    settings.CurrentExt = Form1::ExtensionOf(settings.CurrentFile);
     form.SizeSettled = 0;  // as every file selection does
     form.ShowFile();
   }
@@ -82,7 +82,7 @@ class ProgramUnderTest : public ::testing::Test {
     form = &session_->form;
     return *form;
   }
-  platform::Drives& drives() { return *drives_; }  // after Start()
+  platform::Drives& MappedDrives() { return *drives_; }  // after Start()
 
   DriveMap map;
   RecordingUi ui;

@@ -39,6 +39,7 @@ class RecordingProgram {
   struct Run {
     qint64 pid;
     QStringList arguments;
+    QList<QByteArray> bytes;  // the same arguments as the program got them
   };
   // The runs recorded so far, in no particular order.
   QList<Run> Runs() const {
@@ -46,10 +47,10 @@ class RecordingProgram {
     for (const QString& name : QDir(records_).entryList({QStringLiteral("run.*")}, QDir::Files)) {
       QFile file(records_ + u'/' + name);
       if (!file.open(QIODevice::ReadOnly)) continue;
-      Run run{name.mid(4).toLongLong(), {}};
+      Run run{name.mid(4).toLongLong(), {}, {}};
       const QList<QByteArray> fields = file.readAll().split('\0');
-      for (const QByteArray& argument : fields.mid(1, fields.front().toInt()))
-        run.arguments.append(QFile::decodeName(argument));
+      run.bytes = fields.mid(1, fields.front().toInt());
+      for (const QByteArray& argument : run.bytes) run.arguments.append(QFile::decodeName(argument));
       runs.append(run);
     }
     return runs;

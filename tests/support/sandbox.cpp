@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include <ftw.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -17,6 +19,11 @@ Sandbox::Sandbox()
 }
 
 Sandbox::~Sandbox() {
+  // By the bytes of each name: QTemporaryDir misses names that are not UTF-8.
+  ::nftw(
+      QFile::encodeName(root()).constData(),
+      [](const char* path, const struct stat*, int, FTW*) { return ::remove(path), 0; }, 32,
+      FTW_DEPTH | FTW_PHYS);
   if (hadConfigHome_)
     qputenv("XDG_CONFIG_HOME", oldConfigHome_);
   else

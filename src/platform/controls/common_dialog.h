@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -22,7 +23,23 @@ class CommonDialog {
  public:
   enum ActionNumber : int { kActionOpen = 1, kActionSaveAs = 2 };
 
+  // One use of the dialog as the program's commands make it. The title and
+  // the first folder are left as the last use set them where not given.
+  struct Use {
+    int action = kActionOpen;
+    std::optional<QString> title;
+    QString filter;
+    int flags = 0;
+    std::optional<QString> initDir;
+    QString fileName;
+  };
+
   CommonDialog(UiServices& ui, Drives& drives) : ui_(ui), drives_(drives) {}
+
+  // Sets what the use gives, turns CancelError on and shows the dialog.
+  // Returns the DOS path chosen; nothing when the user cancelled or chose no
+  // name. Any other failure throws as SetAction does.
+  std::optional<QString> Choose(const Use& use);
 
   QString DialogTitle() const { return title_; }
   void SetDialogTitle(const QString& title) { title_ = title; }

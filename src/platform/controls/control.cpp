@@ -10,18 +10,18 @@
 
 namespace platform {
 
-Control::Control(QWidget* widget) : widget_(widget) { rememberPixels(widget_->geometry()); }
+Control::Control(QWidget* widget) : widget_(widget) { RememberPixels(widget_->geometry()); }
 
-QRect Control::geometryPixels() const { return widget_->geometry(); }
+QRect Control::GeometryPixels() const { return widget_->geometry(); }
 
-void Control::applyGeometry(const Twips& t) {
+void Control::ApplyGeometry(const Twips& t) {
   const QRect pixels(TwipsToPixels(t.left), TwipsToPixels(t.top), std::max(0, TwipsToPixels(t.width)),
                      std::max(0, TwipsToPixels(t.height)));
-  remember(t, pixels);
+  Remember(t, pixels);
   widget_->setGeometry(pixels);
 }
 
-void Control::Move(int left, int top, int width, int height) { applyGeometry({left, top, width, height}); }
+void Control::Move(int left, int top, int width, int height) { ApplyGeometry({left, top, width, height}); }
 
 bool Control::Visible() const { return !widget_->isHidden(); }
 void Control::SetVisible(bool visible) { widget_->setVisible(visible); }

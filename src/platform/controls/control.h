@@ -49,8 +49,8 @@ class Control : public QObject, public TwipsGeometry {
   explicit Control(QWidget* widget);
 
  private:
-  QRect geometryPixels() const override;
-  void applyGeometry(const Twips& t) override;
+  QRect GeometryPixels() const override;
+  void ApplyGeometry(const Twips& t) override;
 
   QWidget* widget_;
 };

@@ -7,6 +7,7 @@
 #include "platform/controls/name_list_model.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/core/host_file.h"
 
 namespace platform {
 namespace {
@@ -69,7 +70,7 @@ void DirListBox::SetPath(const QString& path) {
   const bool driveValue = !drive.isEmpty() && (path.size() == 2 || path[2] == QLatin1Char(' '));
   const QString target = drives_.FullPath(driveValue ? drives_.CurrentDirectory(drive) : path);
   if (target == path_) {
-    if (!QFileInfo(drives_.HostPath(target)).isDir())
+    if (const auto st = HostStat(drives_.HostPath(target)); !st || !S_ISDIR(st->st_mode))
       throw Error(kErrPathNotFound, QStringLiteral("%1 is gone").arg(target));
     return;
   }

@@ -12,6 +12,7 @@
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
 #include "platform/core/host_listing_cache.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 
@@ -44,7 +45,8 @@ FileListBox::FileListBox(Drives& drives, QWidget* parent)
     try {
       const QString host = drives_.HostPath(dos);
       auto* data = new QMimeData;
-      data->setUrls({QUrl::fromLocalFile(host)});
+      // The URI carries the name's bytes, UTF-8 or not.
+      data->setUrls({QUrl::fromEncoded("file://" + HostPathBytes(host).toPercentEncoding("/"))});
       data->setText(host);
       return data;
     } catch (const Error&) {

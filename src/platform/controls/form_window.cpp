@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "platform/controls/control.h"
+#include "platform/core/host_name.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
 
@@ -76,7 +77,8 @@ QStringList LocalFiles(const QMimeData* data) {
   QStringList files;
   if (!data || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
+    if (url.isLocalFile())  // by the URI's bytes, which need not be UTF-8
+      files.append(HostPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
   return files;
 }
 
@@ -102,22 +104,22 @@ class FormWindow::Window : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override {
     QMainWindow::resizeEvent(event);
     if (applying) return;
-    control_.followFrameMargins();
-    control_.announceResize(false);
+    control_.FollowFrameMargins();
+    control_.AnnounceResize(false);
   }
   void moveEvent(QMoveEvent* event) override {
     QMainWindow::moveEvent(event);
-    if (!applying) control_.followFrameMargins();
+    if (!applying) control_.FollowFrameMargins();
   }
   void showEvent(QShowEvent* event) override {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
-    control_.followFrameMargins();
-    control_.announceResize(true);
+    control_.FollowFrameMargins();
+    control_.AnnounceResize(true);
   }
   void changeEvent(QEvent* event) override {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) control_.announceResize(true);
+    if (event->type() == QEvent::WindowStateChange) control_.AnnounceResize(true);
   }
   void closeEvent(QCloseEvent* event) override {
     // Asked to close while a command waits for a media file: close after it.
@@ -125,7 +127,7 @@ class FormWindow::Window : public QMainWindow {
       event->ignore();
       return;
     }
-    control_.closing();
+    control_.Closing();
     event->accept();
   }
 
@@ -145,7 +147,7 @@ Qt::WindowFlags FlagsOf(FormWindow::BorderStyle style) {
 
 FormWindow::FormWindow(BorderStyle style, QWidget* owner)
     : window_(std::make_unique<Window>(*this, owner, FlagsOf(style))), style_(style) {
-  rememberPixels(window_->frameGeometry());
+  RememberPixels(window_->frameGeometry());
   // Dropped files are the window's wherever they land: the filter sees the
   // drag before a control under it (a text box) would take it as text.
   window_->setAcceptDrops(true);
@@ -158,9 +160,9 @@ QWidget* FormWindow::widget() const { return window_.get(); }
 QWidget* FormWindow::client() const { return window_->centralWidget(); }
 QMenuBar* FormWindow::menuBar() const { return window_->menuBar(); }
 
-QRect FormWindow::geometryPixels() const { return window_->frameGeometry(); }
+QRect FormWindow::GeometryPixels() const { return window_->frameGeometry(); }
 
-QRect FormWindow::placement(const Twips& t) const {
+QRect FormWindow::Placement(const Twips& t) const {
   int width = TwipsToPixels(t.width);
   int height = TwipsToPixels(t.height);
   if (width < 1) width = std::max(1, TwipsToPixels(designWidth_));
@@ -168,44 +170,44 @@ QRect FormWindow::placement(const Twips& t) const {
   return OntoScreen(QRect(TwipsToPixels(t.left), TwipsToPixels(t.top), width, height));
 }
 
-void FormWindow::applyGeometry(const Twips& t) {
-  const QRect frame = placement(t);
+void FormWindow::ApplyGeometry(const Twips& t) {
+  const QRect frame = Placement(t);
   const QMargins m = FrameMargins(*window_);
   QSize client(std::max(1, frame.width() - m.left() - m.right()),
                std::max(1, frame.height() - m.top() - m.bottom()));
   window_->applying = true;
   window_->move(frame.topLeft());
   if (style_ == kFixedDouble) {
-    client = client.expandedTo(controlsExtent());
+    client = client.expandedTo(ControlsExtent());
     window_->setFixedSize(client);
   } else {
     window_->resize(client);
   }
   window_->applying = false;
-  remember(t, window_->frameGeometry());
+  Remember(t, window_->frameGeometry());
   setMargins_ = m;
-  announceResize(false);
+  AnnounceResize(false);
 }
 
-void FormWindow::followFrameMargins() {
+void FormWindow::FollowFrameMargins() {
   // A window manager frames the window only once it is shown, and the
   // offscreen platform adds a frame of its own then: keep the outer size that
   // code set, while the window still has the client size it was given.
   if (WindowState() != kNormal) return;
   if (FrameMargins(*window_) == setMargins_) return;
-  if (window_->size() != lastSetPixels().marginsRemoved(setMargins_).size()) return;
-  applyGeometry(lastSet());
+  if (window_->size() != LastSetPixels().marginsRemoved(setMargins_).size()) return;
+  ApplyGeometry(LastSet());
 }
 
 // The size of client area the controls on it need: their right and bottom edges.
-QSize FormWindow::controlsExtent() const {
+QSize FormWindow::ControlsExtent() const {
   QRect extent;
   for (const QWidget* child : client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child->isVisibleTo(client())) extent |= child->geometry();
   return {std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1 + MenuHeight(*window_))};
 }
 
-void FormWindow::announceResize(bool always) {
+void FormWindow::AnnounceResize(bool always) {
   if (ending_) return;
   const QSize size = window_->size();
   if (!always && size == announced_) return;
@@ -224,7 +226,7 @@ int FormWindow::WindowState() const {
   return kNormal;
 }
 
-QRect FormWindow::availableRoom() const {
+QRect FormWindow::AvailableRoom() const {
   const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QRect area = screen->availableGeometry();
@@ -232,8 +234,8 @@ QRect FormWindow::availableRoom() const {
   return area.contains(at) ? QRect(at, area.bottomRight()) : area;
 }
 
-int FormWindow::AvailableWidth() const { return PixelsToTwips(availableRoom().width()); }
-int FormWindow::AvailableHeight() const { return PixelsToTwips(availableRoom().height()); }
+int FormWindow::AvailableWidth() const { return PixelsToTwips(AvailableRoom().width()); }
+int FormWindow::AvailableHeight() const { return PixelsToTwips(AvailableRoom().height()); }
 
 int FormWindow::ScaleWidth() const { return PixelsToTwips(window_->width()); }
 
@@ -272,7 +274,7 @@ void FormWindow::Show() {
 void FormWindow::ShowModal() {
   if (closed_) return;
   window_->setWindowModality(Qt::ApplicationModal);
-  if (style_ == kFixedDouble) applyGeometry(lastSet());  // the controls are in place now
+  if (style_ == kFixedDouble) ApplyGeometry(LastSet());  // the controls are in place now
   window_->show();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -307,7 +309,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void FormWindow::closing() {
+void FormWindow::Closing() {
   if (!ending_) emit Unload();
   if (style_ == kSizable) return;
   closed_ = true;

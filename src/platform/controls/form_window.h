@@ -109,14 +109,14 @@ class FormWindow : public QObject, public TwipsGeometry {
  private:
   class Window;
 
-  QRect geometryPixels() const override;
-  void applyGeometry(const Twips& t) override;
-  QRect placement(const Twips& t) const;
-  QRect availableRoom() const;
-  void announceResize(bool always);
-  void followFrameMargins();
-  QSize controlsExtent() const;
-  void closing();
+  QRect GeometryPixels() const override;
+  void ApplyGeometry(const Twips& t) override;
+  QRect Placement(const Twips& t) const;
+  QRect AvailableRoom() const;
+  void AnnounceResize(bool always);
+  void FollowFrameMargins();
+  QSize ControlsExtent() const;
+  void Closing();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<Window> window_;

@@ -27,20 +27,20 @@ QString Label::Caption() const { return Text(widget())->text(); }
 
 void Label::SetCaption(const QString& caption) {
   Text(widget())->setText(caption);
-  if (autoSize_) fitToText();
+  if (autoSize_) FitToText();
 }
 
 void Label::SetAutoSize(bool on) {
   autoSize_ = on;
-  if (autoSize_) fitToText();
+  if (autoSize_) FitToText();
 }
 
 bool Label::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget() && event->type() == QEvent::FontChange && autoSize_) fitToText();
+  if (watched == widget() && event->type() == QEvent::FontChange && autoSize_) FitToText();
   return false;
 }
 
-void Label::fitToText() {
+void Label::FitToText() {
   // Fractional advances: a half-width column of IPAMincho at 9.75 pt is 6.5 px,
   // and rounding each one would make a ruler drift from the text it marks.
   const QFontMetricsF metrics(widget()->font());

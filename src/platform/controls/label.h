@@ -23,7 +23,7 @@ class Label : public Control {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void fitToText();
+  void FitToText();
 
   bool autoSize_ = false;
 };

@@ -12,7 +12,7 @@ MenuItem::MenuItem(QMenuBar* bar) : menu_(bar->addMenu(QString())), action_(menu
 MenuItem::MenuItem(MenuItem* menu) {
   if (!menu->menu_) throw std::logic_error("menu items belong to a top-level menu");
   action_ = menu->menu_->addAction(QString());
-  connect(action_, &QAction::triggered, this, &MenuItem::chosen);
+  connect(action_, &QAction::triggered, this, &MenuItem::Chosen);
 }
 
 QString MenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
@@ -33,7 +33,7 @@ void MenuItem::SetChecked(bool checked) {
 bool MenuItem::Enabled() const { return action_->isEnabled(); }
 void MenuItem::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
 
-void MenuItem::chosen() {
+void MenuItem::Chosen() {
   // Qt toggles a checkable action before it reports the choice; put the mark
   // back, so the handler sees the state it had when the user chose the item.
   if (action_->isCheckable()) action_->setChecked(checked_);

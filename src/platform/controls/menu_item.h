@@ -40,7 +40,7 @@ class MenuItem : public QObject {
   void Click();
 
  private:
-  void chosen();
+  void Chosen();
 
   QMenu* menu_ = nullptr;  // set for a top-level menu only
   QAction* action_;

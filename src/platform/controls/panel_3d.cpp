@@ -5,11 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/controls/classic_colors.h"
+
 namespace platform {
 
 namespace {
 
-const QColor kLightGrey(192, 192, 192);
 constexpr int kBorderGap = 2;  // pixels of background between the two bevels
 
 // One bevel: light on the top and left edges for a raised one, dark for an

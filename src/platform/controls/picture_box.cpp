@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/controls/classic_colors.h"
 #include "platform/core/twips.h"
 #include "platform/picture/picture_file.h"
 
@@ -81,9 +82,7 @@ class PictureBoxWidget : public QWidget {
 
 PictureBox::PictureBox(QWidget* parent) : PictureBox(new PictureBoxWidget(parent)) {}
 
-PictureBox::PictureBox(PictureBoxWidget* widget) : Control(widget), box_(widget) {
-  SetBackColor(QColor(192, 192, 192));
-}
+PictureBox::PictureBox(PictureBoxWidget* widget) : Control(widget), box_(widget) { SetBackColor(kLightGrey); }
 
 void PictureBox::LoadPicture(const QString& hostPath) { SetPicture(LoadPictureFile(hostPath)); }
 

@@ -101,13 +101,13 @@ TextBox::TextBox(TextBoxEdit* edit, PaneLines lines) : Control(edit), edit_(edit
   edit->owner = this;
 }
 
-QPlainTextEdit* TextBox::edit() const { return edit_; }
+QPlainTextEdit* TextBox::Edit() const { return edit_; }
 
-QString TextBox::Text() const { return DocumentToText(edit()->document()->toRawText(), lineEnd_, lines_); }
+QString TextBox::Text() const { return DocumentToText(Edit()->document()->toRawText(), lineEnd_, lines_); }
 
 void TextBox::SetText(const QString& text) {
   lineEnd_ = LineEndOf(text).value_or(kCrLf);
-  edit()->setPlainText(TextToDocument(text, lines_));
+  Edit()->setPlainText(TextToDocument(text, lines_));
 }
 
 // Each line break before a document position adds the line end's extra
@@ -115,12 +115,12 @@ void TextBox::SetText(const QString& text) {
 int TextBox::ToTextPosition(int documentPosition) const {
   const int extra = static_cast<int>(lineEnd_.size()) - 1;
   if (extra == 0) return documentPosition;
-  return documentPosition + extra * edit()->document()->findBlock(documentPosition).blockNumber();
+  return documentPosition + extra * Edit()->document()->findBlock(documentPosition).blockNumber();
 }
 
 // A Text position inside a CR LF maps to the end of its line.
 int TextBox::ToDocumentPosition(int textPosition) const {
-  const QTextDocument* document = edit()->document();
+  const QTextDocument* document = Edit()->document();
   const int last = document->characterCount() - 1;
   const int extra = static_cast<int>(lineEnd_.size()) - 1;
   if (textPosition <= 0) return 0;
@@ -140,39 +140,39 @@ int TextBox::ToDocumentPosition(int textPosition) const {
   return block.position() + std::min(column, block.length() - 1);
 }
 
-int TextBox::SelStart() const { return ToTextPosition(edit()->textCursor().selectionStart()); }
+int TextBox::SelStart() const { return ToTextPosition(Edit()->textCursor().selectionStart()); }
 
 void TextBox::SetSelStart(int start) {
-  QTextCursor cursor = edit()->textCursor();
+  QTextCursor cursor = Edit()->textCursor();
   cursor.setPosition(ToDocumentPosition(start));
-  edit()->setTextCursor(cursor);
+  Edit()->setTextCursor(cursor);
 }
 
 int TextBox::SelLength() const {
-  const QTextCursor cursor = edit()->textCursor();
+  const QTextCursor cursor = Edit()->textCursor();
   return ToTextPosition(cursor.selectionEnd()) - ToTextPosition(cursor.selectionStart());
 }
 
 void TextBox::SetSelLength(int length) {
-  QTextCursor cursor = edit()->textCursor();
+  QTextCursor cursor = Edit()->textCursor();
   const int start = cursor.selectionStart();
   const int end = ToDocumentPosition(ToTextPosition(start) + std::max(length, 0));
   cursor.setPosition(start);
   cursor.setPosition(end, QTextCursor::KeepAnchor);
-  edit()->setTextCursor(cursor);
+  Edit()->setTextCursor(cursor);
 }
 
 QString TextBox::SelText() const {
-  return DocumentToText(edit()->textCursor().selectedText(), lineEnd_, lines_);
+  return DocumentToText(Edit()->textCursor().selectedText(), lineEnd_, lines_);
 }
 
 void TextBox::SetSelText(const QString& text) { InsertText(text); }
 
 void TextBox::InsertText(const QString& text) {
   if (lines_ == PaneLines::Multi) lineEnd_ = LineEndOf(text).value_or(lineEnd_);
-  QTextCursor cursor = edit()->textCursor();
+  QTextCursor cursor = Edit()->textCursor();
   cursor.insertText(TextToDocument(text, lines_));
-  edit()->setTextCursor(cursor);
+  Edit()->setTextCursor(cursor);
 }
 
 bool TextBox::HandleKey(QKeyEvent* event) {
@@ -198,7 +198,7 @@ bool TextBox::HandleKey(QKeyEvent* event) {
   if (keyAscii == kEnter)
     InsertText(lineEnd_);
   else if (keyAscii == kBackspace)
-    edit()->textCursor().deletePreviousChar();
+    Edit()->textCursor().deletePreviousChar();
   else if (keyAscii >= 0x20) {
     const char32_t character = static_cast<char32_t>(keyAscii);
     InsertText(QString::fromUcs4(&character, 1));

@@ -62,7 +62,7 @@ class TextBox : public Control {
   friend class TextBoxEdit;
 
   TextBox(TextBoxEdit* edit, PaneLines lines);
-  QPlainTextEdit* edit() const;
+  QPlainTextEdit* Edit() const;
   int ToTextPosition(int documentPosition) const;
   int ToDocumentPosition(int textPosition) const;
   void InsertText(const QString& text);

@@ -24,8 +24,8 @@ class Timer : public QObject {
   void Tick();
 
  private:
-  void restart();
-  void tick();
+  void Restart();
+  void OnTimeout();
 
   QTimer timer_;
   bool enabled_ = false;

@@ -8,18 +8,18 @@ TwipsGeometry::Twips TwipsGeometry::ToTwips(const QRect& g) {
   return {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
 }
 
-void TwipsGeometry::rememberPixels(const QRect& pixels) { remember(ToTwips(pixels), pixels); }
+void TwipsGeometry::RememberPixels(const QRect& pixels) { Remember(ToTwips(pixels), pixels); }
 
-TwipsGeometry::Twips TwipsGeometry::current() const {
-  const QRect g = geometryPixels();
+TwipsGeometry::Twips TwipsGeometry::Current() const {
+  const QRect g = GeometryPixels();
   if (g == setPixels_) return set_;
   return ToTwips(g);
 }
 
-void TwipsGeometry::change(int Twips::*value, int twips) {
-  Twips t = current();
+void TwipsGeometry::Change(int Twips::*value, int twips) {
+  Twips t = Current();
   t.*value = twips;
-  applyGeometry(t);
+  ApplyGeometry(t);
 }
 
 }  // namespace platform

@@ -12,14 +12,14 @@ namespace platform {
 // are read.
 class TwipsGeometry {
  public:
-  int Left() const { return current().left; }
-  int Top() const { return current().top; }
-  int Width() const { return current().width; }
-  int Height() const { return current().height; }
-  void SetLeft(int twips) { change(&Twips::left, twips); }
-  void SetTop(int twips) { change(&Twips::top, twips); }
-  void SetWidth(int twips) { change(&Twips::width, twips); }
-  void SetHeight(int twips) { change(&Twips::height, twips); }
+  int Left() const { return Current().left; }
+  int Top() const { return Current().top; }
+  int Width() const { return Current().width; }
+  int Height() const { return Current().height; }
+  void SetLeft(int twips) { Change(&Twips::left, twips); }
+  void SetTop(int twips) { Change(&Twips::top, twips); }
+  void SetWidth(int twips) { Change(&Twips::width, twips); }
+  void SetHeight(int twips) { Change(&Twips::height, twips); }
 
  protected:
   struct Twips {
@@ -32,24 +32,24 @@ class TwipsGeometry {
   TwipsGeometry& operator=(const TwipsGeometry&) = delete;
 
   // The pixel rectangle the twips stand for.
-  virtual QRect geometryPixels() const = 0;
+  virtual QRect GeometryPixels() const = 0;
   // Places the rectangle, and remembers it with the pixel rectangle it gave.
-  virtual void applyGeometry(const Twips& t) = 0;
+  virtual void ApplyGeometry(const Twips& t) = 0;
 
-  void remember(const Twips& t, const QRect& pixels) {
+  void Remember(const Twips& t, const QRect& pixels) {
     set_ = t;
     setPixels_ = pixels;
   }
   // Takes a pixel rectangle as if it had been set from code.
-  void rememberPixels(const QRect& pixels);
-  const Twips& lastSet() const { return set_; }
-  const QRect& lastSetPixels() const { return setPixels_; }
+  void RememberPixels(const QRect& pixels);
+  const Twips& LastSet() const { return set_; }
+  const QRect& LastSetPixels() const { return setPixels_; }
 
  private:
   static Twips ToTwips(const QRect& pixels);
-  Twips current() const;
+  Twips Current() const;
   // Applies the rectangle read now with one of its values changed.
-  void change(int Twips::*value, int twips);
+  void Change(int Twips::*value, int twips);
 
   Twips set_{};      // the twips last set from code
   QRect setPixels_;  // the pixel rectangle they gave

@@ -22,13 +22,13 @@ class UserEvent {
     if (pending_) return;
     pending_ = true;
     QMetaObject::invokeMethod(
-        owner_, [this] { raisePending(); }, Qt::QueuedConnection);
+        owner_, [this] { RaisePending(); }, Qt::QueuedConnection);
   }
   void Cancel() { pending_ = false; }
 
  private:
-  void raisePending() {
-    if (!pending_ || HoldBackWhileWaiting(owner_, [this] { raisePending(); })) return;
+  void RaisePending() {
+    if (!pending_ || HoldBackWhileWaiting(owner_, [this] { RaisePending(); })) return;
     pending_ = false;
     raise_();
   }

@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
+#include "platform/core/host_name.h"
 #include "platform/core/pending_file.h"
 
 namespace platform {
@@ -23,13 +24,16 @@ namespace {
 
 // The file behind a symbolic link, or the path itself for a new file.
 QString TargetOf(const QString& hostPath) {
-  const QFileInfo info(hostPath);
-  if (!info.exists()) {
-    if (info.isSymLink()) return info.symLinkTarget();  // a dangling link: make what it names
-    return info.absoluteFilePath();
+  const auto info = HostStat(hostPath);
+  if (!info) {
+    const auto link = HostLstat(hostPath);
+    if (link && S_ISLNK(link->st_mode))
+      return HostLinkTarget(hostPath);  // a dangling link: make what it names
+    return QFileInfo(hostPath).absoluteFilePath();
   }
-  if (!info.isFile()) throw Error(kErrPathFileAccess, QStringLiteral("Not a regular file: %1").arg(hostPath));
-  return info.canonicalFilePath();
+  if (!S_ISREG(info->st_mode))
+    throw Error(kErrPathFileAccess, QStringLiteral("Not a regular file: %1").arg(hostPath));
+  return HostCanonicalPath(hostPath);
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -56,7 +60,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 bool IsWriteProtected(const QString& hostPath) {
-  const QByteArray name = QFile::encodeName(hostPath);
+  const QByteArray name = HostPathBytes(hostPath);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) return true;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
@@ -72,7 +76,7 @@ void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
                     const std::function<void(const QString& target)>& beforeReplace) {
   const QString target = TargetOf(hostPath);
   struct stat old {};
-  const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+  const bool exists = ::stat(HostPathBytes(target).constData(), &old) == 0;
 
   PendingFile file(target);
   int err = 0;

@@ -1,15 +1,20 @@
 #include "platform/core/drives.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/file_pattern.h"
 #include "platform/core/host_directory.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
@@ -35,26 +40,67 @@ QString JoinHost(const QString& root, const QStringList& names) {
 }
 
 bool ExistsOnDisk(const QString& hostPath) {
-  const QFileInfo fi(hostPath);
-  return fi.exists() || fi.isSymLink();
+  struct stat st {};
+  return ::lstat(HostPathBytes(hostPath).constData(), &st) == 0;
+}
+
+bool IsHostDirectory(const QString& hostPath) {
+  struct stat st {};
+  return ::stat(HostPathBytes(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MayEnter(const QString& hostDir, int mode) {
-  return ::access(QFile::encodeName(hostDir).constData(), mode) == 0;
+  return ::access(HostPathBytes(hostDir).constData(), mode) == 0;
 }
 
-// The entry of hostDir that name names: itself when it exists, else the first
-// (in byte order) that equals it without regard to case, else name.
-QString DiskSpelling(const QString& hostDir, const QString& name) {
-  if (ExistsOnDisk(JoinHost(hostDir, {name}))) return name;
-  QString best;
-  try {
-    for (const HostEntry& e : ReadHostDirectory(hostDir, EntryKinds::kBoth))
-      if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (best.isEmpty() || e.name < best)) best = e.name;
-  } catch (const Error&) {
-    // A folder that does not exist yet holds no other spelling.
+bool ChangeWorkingDirectory(const QString& hostDir) {
+  return ::chdir(HostPathBytes(hostDir).constData()) == 0;
+}
+
+QString WorkingDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return QDir::currentPath();
+    buffer.resize(buffer.size() * 2);
   }
-  return best.isEmpty() ? name : best;
+  return HostPathText(buffer.data());
+}
+
+std::vector<HostEntry> EntriesOf(const QString& hostDir) {
+  try {
+    return ReadHostDirectory(hostDir, EntryKinds::kBoth);
+  } catch (const Error&) {
+    return {};  // a folder that does not exist yet holds no entry
+  }
+}
+
+// The name the lists show for the entry of hostDir stored as hostName.
+QString ShownName(const QString& hostDir, const QString& hostName) {
+  if (IsPlainHostText(hostName)) return hostName;
+  for (const HostEntry& e : EntriesOf(hostDir))
+    if (e.hostName == hostName) return e.name;
+  return hostName;
+}
+
+struct Spelling {
+  QString host, dos;
+};
+
+// The entry of hostDir that a DOS name names: the one stored with exactly
+// those bytes (a name as the lists show it, the bytes of its UTF-8 and of its
+// escapes), else the one shown so, else the first (in byte order) shown so
+// without regard to case, else the name as given.
+Spelling DiskSpelling(const QString& hostDir, const QString& name) {
+  const QString given = HostPathText(HostPathBytes(name));
+  if (ExistsOnDisk(JoinHost(hostDir, {given})))
+    return {given, given == name && IsPlainHostText(name) ? name : ShownName(hostDir, given)};
+  const HostEntry* best = nullptr;
+  const std::vector<HostEntry> entries = EntriesOf(hostDir);
+  for (const HostEntry& e : entries) {
+    if (e.name == name) return {e.hostName, e.name};
+    if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (!best || e.name < best->name)) best = &e;
+  }
+  return best ? Spelling{best->hostName, best->name} : Spelling{given, given};
 }
 
 // The part of path below root, or a null string when path is not below it.
@@ -72,7 +118,7 @@ Drives::Drives(const QString& windowsDirectory)
     : mapDir_(QDir(windowsDirectory).filePath(QStringLiteral("dosdevices"))) {
   ReadMap();
   currentDrive_ = roots_.begin()->first;
-  const QString start = NearestDosPath(QDir::currentPath());
+  const QString start = NearestDosPath(WorkingDirectory());
   if (start.isEmpty()) return;
   try {
     const Resolved r = Resolve(start);
@@ -149,24 +195,28 @@ Drives::Resolved Drives::Resolve(const QString& dosPath) const {
   for (const QString& name : SplitDosNames(rest)) {
     if (name == QLatin1String(".")) continue;
     if (name == QLatin1String("..")) {
-      if (!r.names.isEmpty()) r.names.removeLast();
+      if (!r.names.host.isEmpty()) r.names.host.removeLast(), r.names.dos.removeLast();
       continue;
     }
-    r.names.append(DiskSpelling(JoinHost(root, r.names), name));
+    const Spelling spelling = DiskSpelling(JoinHost(root, r.names.host), name);
+    r.names.host.append(spelling.host);
+    r.names.dos.append(spelling.dos);
   }
   return r;
 }
 
-QString Drives::HostOf(const Resolved& r) const { return JoinHost(Root(r.drive), r.names); }
+QString Drives::HostOf(const Resolved& r) const { return JoinHost(Root(r.drive), r.names.host); }
 
-QString Drives::DosOf(const Resolved& r) { return r.drive + kBackslash + r.names.join(kBackslash); }
+QString Drives::DosOf(const Resolved& r) { return r.drive + kBackslash + r.names.dos.join(kBackslash); }
 
 QString Drives::HostPath(const QString& dosPath) const { return HostOf(Resolve(dosPath)); }
 
 QString Drives::FullPath(const QString& dosPath) const { return DosOf(Resolve(dosPath)); }
 
 QString Drives::DosPath(const QString& hostPath) const {
-  const QString absolute = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+  // A path from elsewhere may hold a "\\" of its own: it becomes its escape.
+  const QString absolute =
+      HostPathText(HostPathBytes(QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath())));
   QStringList forms{absolute};
   const QString canonical = QFileInfo(absolute).canonicalFilePath();
   if (!canonical.isEmpty() && canonical != absolute) forms.append(canonical);
@@ -188,10 +238,23 @@ QString Drives::DosPath(const QString& hostPath) const {
     }
   }
   if (bestLength < 0) return {};
-  const QStringList names = bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  for (const QString& name : names)
-    if (name.contains(kBackslash)) return {};
+  Names names;
+  QString dir = Root(bestDrive);
+  for (const QString& name : bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    names.dos.append(ShownName(dir, name));
+    names.host.append(name);
+    dir = JoinHost(dir, {name});
+  }
   return DosOf({bestDrive, names});
+}
+
+QString Drives::TypedHostPath(const QString& dosDir, const QString& name) const {
+  const QString dir = HostPath(dosDir);
+  const QString given = HostPathText(HostPathBytes(name));
+  if (!ExistsOnDisk(JoinHost(dir, {given})))
+    for (const HostEntry& e : EntriesOf(dir))
+      if (e.name == name) return JoinHost(dir, {e.hostName});
+  return JoinHost(dir, {given});
 }
 
 QString Drives::NearestDosPath(QString hostPath) const {
@@ -210,10 +273,10 @@ QString Drives::CurrentDrive() const { return currentDrive_; }
 void Drives::SetCurrentDrive(const QString& drive) {
   const QString key = DriveOf(drive);
   CheckReady(key);
-  QStringList& names = currentDirs_[key];
-  if (!QDir::setCurrent(JoinHost(Root(key), names))) {
-    names.clear();  // its directory is gone: the drive starts again at its root
-    if (!QDir::setCurrent(Root(key)))
+  Names& names = currentDirs_[key];
+  if (!ChangeWorkingDirectory(JoinHost(Root(key), names.host))) {
+    names = {};  // its directory is gone: the drive starts again at its root
+    if (!ChangeWorkingDirectory(Root(key)))
       throw Error(kErrDiskNotReady, QStringLiteral("drive %1 is not ready").arg(key));
   }
   currentDrive_ = key;
@@ -223,14 +286,14 @@ QString Drives::CurrentDirectory(const QString& drive) const {
   const QString key = DriveOf(drive);
   if (!IsMapped(key)) throw Error(kErrDeviceUnavailable, QStringLiteral("no drive %1").arg(drive));
   const auto it = currentDirs_.find(key);
-  return DosOf({key, it == currentDirs_.end() ? QStringList() : it->second});
+  return DosOf({key, it == currentDirs_.end() ? Names() : it->second});
 }
 
 void Drives::SetCurrentDirectory(const QString& dosPath) {
   const Resolved r = Resolve(dosPath);
   const QString host = HostOf(r);
-  if (!QFileInfo(host).isDir()) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
-  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !QDir::setCurrent(host)))
+  if (!IsHostDirectory(host)) throw Error(kErrPathNotFound, QStringLiteral("no directory %1").arg(dosPath));
+  if (!MayEnter(host, X_OK) || (r.drive == currentDrive_ && !ChangeWorkingDirectory(host)))
     throw Error(kErrPathFileAccess, QStringLiteral("cannot enter %1").arg(dosPath));
   currentDirs_[r.drive] = r.names;
 }

@@ -20,8 +20,11 @@ namespace platform {
 // A path without a drive is on the current drive; a path without a leading
 // separator (also "c:doc") is relative to that drive's current directory.
 // "c:" alone is the root of c:. "." and ".." never leave the drive's root.
-// Each name is taken as it is on disk, else the one entry that matches it
-// without regard to case, else as given (for names still to be made).
+// Each name is taken as it is on disk, else the entry the lists show with
+// that name, else the one that matches it without regard to case, else as
+// given (for names still to be made). Host names are carried as HostPathText
+// gives them (host_name.h): a name the lists show as its CP932 reading or
+// with escaped bytes names the entry with exactly its bytes on disk.
 //
 // One current directory is kept per drive, plus a current drive; the process's
 // working directory is always the current directory of the current drive.
@@ -53,8 +56,14 @@ class Drives {
   // The same place as an absolute DOS path in the disk's spelling.
   QString FullPath(const QString& dosPath) const;
   // The DOS path of a host path (on the drive with the longest matching root),
-  // or empty when it lies outside every drive or a name in it holds a "\".
+  // its names as the lists show them; empty when it lies outside every drive.
   QString DosPath(const QString& hostPath) const;
+
+  // The host path of a name typed for a new file or folder in dosDir: the
+  // entry shown with exactly that name where there is one, else the name's
+  // own bytes (its UTF-8, with the escapes of HostPathText honoured); never
+  // another entry that matches it without regard to case.
+  QString TypedHostPath(const QString& dosDir, const QString& name) const;
 
   QString CurrentDrive() const;
   void SetCurrentDrive(const QString& drive);
@@ -69,7 +78,7 @@ class Drives {
   // directory.
   QString ProgramDirectory() const;
 
-  // The name, as stored on disk, of the regular, non-hidden file that the
+  // The name, as the lists show it, of the regular, non-hidden file that the
   // path names (its last name may hold the wildcards of FilePattern; the first
   // match in case-blind order is taken); empty when there is none.
   QString FindNormalFile(const QString& dosPath) const;
@@ -78,9 +87,13 @@ class Drives {
   HostListingCache& Listings() { return listings_; }
 
  private:
+  struct Names {
+    QStringList host;  // below the root, as HostPathText of their bytes
+    QStringList dos;   // the same names as the lists show them
+  };
   struct Resolved {
     QString drive;
-    QStringList names;  // below the root, as on disk where found
+    Names names;
   };
   Resolved Resolve(const QString& dosPath) const;
   QString HostOf(const Resolved& r) const;
@@ -90,8 +103,8 @@ class Drives {
   void ReadMap();
 
   QString mapDir_;
-  std::map<QString, QString> roots_;            // "c:" -> host root
-  std::map<QString, QStringList> currentDirs_;  // "c:" -> names below the root
+  std::map<QString, QString> roots_;      // "c:" -> host root
+  std::map<QString, Names> currentDirs_;  // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;
 };

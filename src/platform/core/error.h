@@ -3,6 +3,7 @@
 #include <QString>
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +33,18 @@ class Error : public std::runtime_error {
  private:
   int number_;
 };
+
+// Runs a step whose failure the caller lets pass without a word (a list
+// re-read of a folder that has gone, one step of showing a file): a
+// platform::Error it throws is dropped, anything else still propagates.
+// Every place that ignores a failure goes through here.
+template <typename Step>
+void IgnoreFailure(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const Error&) {
+  }
+}
 
 // The error number a failed system call's errno stands for.
 inline int ErrorNumberOfErrno(int err) {

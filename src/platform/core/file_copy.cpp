@@ -19,6 +19,7 @@
 
 #include "platform/core/checked_write.h"
 #include "platform/core/error.h"
+#include "platform/core/host_name.h"
 #include "platform/core/pending_file.h"
 #include "platform/core/trash.h"
 
@@ -32,7 +33,7 @@ constexpr size_t kKernelChunk = size_t{8} << 20;
 // logical block; a page is a multiple of every such block.
 constexpr size_t kDirectAlignment = 4096;
 
-QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encode(const QString& path) { return HostPathBytes(path); }
 
 [[noreturn]] void Fail(int err, const QString& what, const QString& path) {
   throw Error(ErrorNumberOfErrno(err),
@@ -47,9 +48,10 @@ std::optional<struct stat> Stat(const QString& path) {
 
 // The file a target names: the one behind a symbolic link, else the target.
 QString ResolvedTarget(const QString& target) {
-  const QFileInfo info(target);
-  if (info.isSymLink()) return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-  return info.absoluteFilePath();
+  const auto link = HostLstat(target);
+  if (link && S_ISLNK(link->st_mode))
+    return HostStat(target) ? HostCanonicalPath(target) : HostLinkTarget(target);
+  return QFileInfo(target).absoluteFilePath();
 }
 
 // What a failed first copy_file_range says about the pair of files: the
@@ -257,7 +259,7 @@ bool FileCopy::CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& c
 
 void FileCopy::Finish(const std::function<bool()>& confirmDeleteWithoutTrash) {
   // The file replaced stays in the Trash; from here on the copy takes its place.
-  if (QFileInfo::exists(into_) && MoveToTrash(into_) == TrashOutcome::kNoTrash &&
+  if (HostLstat(into_) && MoveToTrash(into_) == TrashOutcome::kNoTrash &&
       !confirmDeleteWithoutTrash()) {
     out_->Discard();
     throw Error(kErrCancel, QStringLiteral("Kept %1: no trash takes it").arg(into_));

@@ -12,11 +12,12 @@
 
 #include "platform/core/error.h"
 #include "platform/core/file_copy.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
 
-QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encode(const QString& path) { return HostPathBytes(path); }
 
 [[noreturn]] void Fail(int err, const QString& what, const QString& path) {
   throw Error(ErrorNumberOfErrno(err),

@@ -4,14 +4,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QFile>
-#include <QStringDecoder>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
@@ -44,14 +45,10 @@ bool Kind(DIR* dir, const dirent* e, bool* isDirectory) {
 // An open directory; no directory at all throws Error 76, one that may not be
 // read gives null.
 std::unique_ptr<DIR, DirCloser> OpenHostDirectory(const QString& hostDir) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(hostDir).constData()));
+  std::unique_ptr<DIR, DirCloser> dir(opendir(HostPathBytes(hostDir).constData()));
   if (!dir && errno != EACCES)
     throw Error(kErrPathNotFound, QStringLiteral("cannot read directory %1").arg(hostDir));
   return dir;
-}
-
-bool IsAscii(QByteArrayView bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
 // A name and its sort key: the name folded to lower case once, in UTF-8,
@@ -70,12 +67,6 @@ std::string FoldedKey(const QString& name, QByteArrayView ascii) {
   return key;
 }
 
-Keyed KeyOf(QString name) {
-  const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-  std::string key = ascii ? FoldedKey(name, QByteArrayView(name.toLatin1())) : FoldedKey(name, {});
-  return {std::move(key), std::move(name)};
-}
-
 QStringList SortedNames(std::vector<Keyed>& keyed) {
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     const int c = a.key.compare(b.key);
@@ -87,29 +78,62 @@ QStringList SortedNames(std::vector<Keyed>& keyed) {
   return names;
 }
 
-// Calls take(name, isDirectory) for each entry the lists may show.
+// A name shown as it is stored: ASCII without a "\\".
+bool IsPlainAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0 && c != '\\'; });
+}
+
+bool EntryExists(DIR* dir, const QByteArray& name) {
+  struct stat st {};
+  return fstatat(dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Wanted(EntryKinds kinds, bool isDirectory) {
+  return kinds == EntryKinds::kBoth || (kinds == EntryKinds::kDirectories) == isDirectory;
+}
+
+// Calls take(name, hostName, isDirectory, asciiBytes) for each entry the lists
+// may show. Names read as CP932 come last: whether a reading may stand for
+// its entry depends on the whole folder.
 template <typename Take>
 void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
-  QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+  struct Reading {
+    QString name, hostName;
+    bool isDirectory;
+  };
+  std::vector<Reading> readings;
   while (const dirent* e = readdir(dir)) {
     const char* raw = e->d_name;
     if (raw[0] == '.') continue;
     bool isDirectory = false;
     if (!Kind(dir, e, &isDirectory)) continue;
-    if (kinds == EntryKinds::kDirectories && !isDirectory) continue;
-    if (kinds == EntryKinds::kFiles && isDirectory) continue;
     const QByteArrayView bytes(raw);
-    const bool ascii = IsAscii(bytes);
-    QString name;
-    if (ascii) {
-      name = QString::fromLatin1(bytes);
-    } else {
-      decode.resetState();
-      name = decode(bytes);
-      if (decode.hasError()) continue;
+    if (IsPlainAscii(bytes)) {
+      if (!Wanted(kinds, isDirectory)) continue;
+      QString name = QString::fromLatin1(bytes);
+      QString hostName = name;
+      take(std::move(name), std::move(hostName), isDirectory, bytes);
+      continue;
     }
-    if (name.contains(QLatin1Char('\\'))) continue;
-    take(std::move(name), isDirectory, ascii ? bytes : QByteArrayView());
+    QString hostName = HostPathText(bytes);
+    if (hostName.contains(QChar(kHostByteEscape))) {
+      if (std::optional<QString> reading = Cp932NameReading(bytes)) {
+        readings.push_back({std::move(*reading), std::move(hostName), isDirectory});
+        continue;
+      }
+    }
+    if (!Wanted(kinds, isDirectory)) continue;
+    QString name = hostName;
+    take(std::move(name), std::move(hostName), isDirectory, QByteArrayView());
+  }
+  if (readings.empty()) return;
+  QHash<QString, int> uses;
+  for (const Reading& r : readings) ++uses[r.name];
+  for (Reading& r : readings) {
+    if (!Wanted(kinds, r.isDirectory)) continue;
+    const bool stands = uses.value(r.name) == 1 && !EntryExists(dir, r.name.toUtf8());
+    QString name = stands ? std::move(r.name) : r.hostName;
+    take(std::move(name), std::move(r.hostName), r.isDirectory, QByteArrayView());
   }
 }
 
@@ -119,8 +143,8 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
   std::vector<HostEntry> entries;
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return entries;
-  ForEachShownEntry(dir.get(), kinds, [&](QString name, bool isDirectory, QByteArrayView) {
-    entries.push_back({std::move(name), isDirectory});
+  ForEachShownEntry(dir.get(), kinds, [&](QString name, QString hostName, bool isDirectory, QByteArrayView) {
+    entries.push_back({std::move(name), std::move(hostName), isDirectory});
   });
   return entries;
 }
@@ -129,18 +153,12 @@ HostListing ReadHostListing(const QString& hostDir) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
   std::vector<Keyed> directories, files;
-  ForEachShownEntry(dir.get(), EntryKinds::kBoth, [&](QString name, bool isDirectory, QByteArrayView ascii) {
-    std::string key = FoldedKey(name, ascii);
-    (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
-  });
+  ForEachShownEntry(dir.get(), EntryKinds::kBoth,
+                    [&](QString name, QString, bool isDirectory, QByteArrayView ascii) {
+                      std::string key = FoldedKey(name, ascii);
+                      (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});
+                    });
   return {SortedNames(directories), SortedNames(files)};
-}
-
-void SortCaseBlind(QStringList& names) {
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<size_t>(names.size()));
-  for (QString& name : names) keyed.push_back(KeyOf(std::move(name)));
-  names = SortedNames(keyed);
 }
 
 }  // namespace platform

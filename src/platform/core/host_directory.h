@@ -8,7 +8,8 @@ namespace platform {
 
 // One entry of a host directory that a DOS path can name.
 struct HostEntry {
-  QString name;  // as stored on disk, decoded from the local 8-bit encoding
+  QString name;      // as the lists show it (see ReadHostDirectory)
+  QString hostName;  // its bytes on disk, as HostPathText gives them
   bool isDirectory;
 };
 
@@ -16,8 +17,11 @@ enum class EntryKinds { kDirectories, kFiles, kBoth };
 
 // Reads a host directory the way the lists see it: directories and regular
 // files only (symbolic links followed; links that point nowhere or loop are
-// left out), no hidden (dot) names, no names holding a "\" or that do not
-// decode cleanly (they could not be named again), unsorted.
+// left out), no hidden (dot) names, unsorted. Every other name is listed:
+// a name that is not valid UTF-8 shows as its CP932 reading where it has one
+// (Cp932NameReading) that no other entry of the folder shares and that is not
+// the UTF-8 name of another entry; every other name shows as its HostPathText,
+// which is the name itself for a plain UTF-8 name.
 // A directory that exists but may not be read gives no entries; one that does
 // not exist (or is no directory) throws platform::Error 76.
 std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kinds);
@@ -30,9 +34,5 @@ struct HostListing {
   QStringList files;
 };
 HostListing ReadHostListing(const QString& hostDir);
-
-// Sorts names without regard to case; names that differ only in case keep a
-// fixed order among themselves.
-void SortCaseBlind(QStringList& names);
 
 }  // namespace platform

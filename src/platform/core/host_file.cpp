@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/core/error.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 
@@ -24,7 +28,7 @@ FileDescriptor::~FileDescriptor() {
 }
 
 FileDescriptor OpenRegularFileForReading(const QString& hostPath) {
-  const QByteArray name = QFile::encodeName(hostPath);
+  const QByteArray name = HostPathBytes(hostPath);
   struct stat info {};
   if (::stat(name.constData(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR)
@@ -46,10 +50,46 @@ void OpenHostFileForReading(QFile& file) {
   fd.release();
 }
 
+std::optional<struct stat> HostStat(const QString& hostPath) {
+  struct stat st {};
+  if (::stat(HostPathBytes(hostPath).constData(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+std::optional<struct stat> HostLstat(const QString& hostPath) {
+  struct stat st {};
+  if (::lstat(HostPathBytes(hostPath).constData(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+QString HostCanonicalPath(const QString& hostPath) {
+  char* resolved = ::realpath(HostPathBytes(hostPath).constData(), nullptr);
+  if (!resolved) return {};
+  QString path = HostPathText(resolved);
+  std::free(resolved);
+  return path;
+}
+
+QString HostLinkTarget(const QString& hostPath) {
+  QByteArray target(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(HostPathBytes(hostPath).constData(), target.data(), target.size());
+  if (n < 0 || n >= target.size()) return {};
+  target.truncate(n);
+  const QString text = HostPathText(target);
+  if (text.startsWith(u'/')) return QDir::cleanPath(text);
+  return QDir::cleanPath(QFileInfo(hostPath).absolutePath() + u'/' + text);
+}
+
+// Cuts at the end of name a whole character at a time, an escaped byte
+// (HostPathText) counting as one.
 QString NameFittingWith(const QString& name, qsizetype extraBytes) {
   QString fitting = name;
-  while (!fitting.isEmpty() && QFile::encodeName(fitting).size() + extraBytes > NAME_MAX) {
-    fitting.chop(1);
+  while (!fitting.isEmpty() && HostPathBytes(fitting).size() + extraBytes > NAME_MAX) {
+    const qsizetype n = fitting.size();
+    if (n >= 3 && fitting[n - 3] == QChar(kHostByteEscape) && HostPathBytes(fitting.right(3)).size() == 1)
+      fitting.chop(3);
+    else
+      fitting.chop(1);
     if (!fitting.isEmpty() && fitting.back().isHighSurrogate()) fitting.chop(1);
   }
   return fitting;

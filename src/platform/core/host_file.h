@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QString>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -35,6 +38,15 @@ FileDescriptor OpenRegularFileForReading(const QString& hostPath);
 
 // The same, into a QFile, which then owns the descriptor.
 void OpenHostFileForReading(QFile& file);
+
+// What a host path names, read by its bytes (HostPathBytes): Qt's file
+// classes take a path's text as UTF-8 and miss a name that is not.
+std::optional<struct stat> HostStat(const QString& hostPath);   // links followed
+std::optional<struct stat> HostLstat(const QString& hostPath);  // a link itself
+// The absolute path without links, "." or ".."; empty when it does not exist.
+QString HostCanonicalPath(const QString& hostPath);
+// The absolute path a symbolic link points at; empty for anything else.
+QString HostLinkTarget(const QString& hostPath);
 
 // name, shortened at its end a whole character at a time until it and
 // extraBytes more fit in one file name (NAME_MAX bytes): for the names made

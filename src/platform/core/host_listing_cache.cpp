@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/host_name.h"
+
 namespace platform {
 namespace {
 
@@ -30,7 +32,7 @@ struct Stamp {
 
 bool StampOf(const QString& hostDir, Stamp* stamp) {
   struct stat st {};
-  if (stat(QFile::encodeName(hostDir).constData(), &st) != 0) return false;
+  if (stat(HostPathBytes(hostDir).constData(), &st) != 0) return false;
   *stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
   return true;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/core/checked_write.h"
 #include "platform/core/error.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
@@ -45,7 +46,7 @@ bool HasOurPattern(const char* name) {
 // A name of our pattern for target's temporary file, not yet in the folder.
 QByteArray FreshName(const QString& targetName) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  QByteArray name = QFile::encodeName(TemporaryFilePrefix(targetName));
+  QByteArray name = HostPathBytes(TemporaryFilePrefix(targetName));
   for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(62)];
   return name;
 }
@@ -68,7 +69,7 @@ bool IsStale(int dirFd, const char* name, const struct stat& st) {
 }  // namespace
 
 void SweepStaleTemporaryFiles(const QString& folder) {
-  const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(HostPathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
   DIR* dir = ::fdopendir(dirFd);
   if (dir == nullptr) {
@@ -86,7 +87,7 @@ void SweepStaleTemporaryFiles(const QString& folder) {
 
 PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
   const QFileInfo info(target_);
-  folder_ = QFile::encodeName(info.absolutePath());
+  folder_ = HostPathBytes(info.absolutePath());
   SweepStaleTemporaryFiles(info.absolutePath());
   dirFd_ = ::open(folder_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dirFd_ < 0) Fail(errno, target_);
@@ -94,7 +95,7 @@ PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).abso
   fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ < 0) {
     // No unnamed files here: a named one, swept once it is stale.
-    QByteArray path = folder_ + '/' + QFile::encodeName(TemporaryFilePrefix(info.fileName())) + "XXXXXX";
+    QByteArray path = folder_ + '/' + HostPathBytes(TemporaryFilePrefix(info.fileName())) + "XXXXXX";
     fd_ = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd_ < 0) {
       const int err = errno;
@@ -128,7 +129,7 @@ void PendingFile::Commit() {
       }
     }
   }
-  if (::renameat(dirFd_, name_.constData(), AT_FDCWD, QFile::encodeName(target_).constData()) != 0) {
+  if (::renameat(dirFd_, name_.constData(), AT_FDCWD, HostPathBytes(target_).constData()) != 0) {
     const int err = errno;
     Discard();
     Fail(err, target_);

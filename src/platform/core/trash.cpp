@@ -9,18 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
 
-QByteArray Encode(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encode(const QString& path) { return HostPathBytes(path); }
 
 std::optional<struct stat> Lstat(const QString& path) {
   struct stat st {};
@@ -91,7 +91,7 @@ std::optional<Trash> UsableTrashFor(const QString& hostPath, dev_t device) {
 QByteArray TrashInfo(const QString& hostPath, const Trash& trash) {
   QString recorded = hostPath;
   if (!trash.topDir.isEmpty()) recorded = QDir(trash.topDir).relativeFilePath(hostPath);
-  return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") +
+  return "[Trash Info]\nPath=" + Encode(recorded).toPercentEncoding("/") +
          "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + "\n";
 }
 

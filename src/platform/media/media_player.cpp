@@ -64,7 +64,7 @@ GstBusSyncReply MediaPlayer::OnBusMessage(GstBus*, GstMessage* message, gpointer
     case GST_MESSAGE_EOS: {
       const unsigned generation = player->generation_;
       QMetaObject::invokeMethod(
-          player, [player, owned, generation] { player->handleMessage(owned, generation); },
+          player, [player, owned, generation] { player->HandleMessage(owned, generation); },
           Qt::QueuedConnection);
       break;
     }
@@ -103,7 +103,7 @@ bool MediaPlayer::Open(const QString& path) {
   playbin_ = std::move(playbin);
   file_ = std::move(file);
 
-  if (!preroll()) {
+  if (!Preroll()) {
     Close();
     return false;
   }
@@ -113,7 +113,7 @@ bool MediaPlayer::Open(const QString& path) {
 
 // Waits for the pipeline to reach PAUSED, giving up on an error at once and
 // otherwise after kPrerollLimitMs, so a broken file never holds the window.
-bool MediaPlayer::preroll() {
+bool MediaPlayer::Preroll() {
   switch (gst_element_set_state(playbin_.get(), GST_STATE_PAUSED)) {
     case GST_STATE_CHANGE_FAILURE:
       return false;
@@ -157,7 +157,7 @@ void MediaPlayer::Close() {
 
 void MediaPlayer::Play() {
   if (state_ == State::Closed || state_ == State::Playing) return;
-  if (rewindOnPlay_ && !seekToStart()) return;
+  if (rewindOnPlay_ && !Rewind()) return;
   if (gst_element_set_state(playbin_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return;
   state_ = State::Playing;
 }
@@ -176,17 +176,17 @@ void MediaPlayer::Stop() {
 }
 
 void MediaPlayer::SeekToStart() {
-  if (state_ != State::Closed) seekToStart();
+  if (state_ != State::Closed) Rewind();
 }
 
-bool MediaPlayer::seekToStart() {
+bool MediaPlayer::Rewind() {
   const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT);
   if (!gst_element_seek_simple(playbin_.get(), GST_FORMAT_TIME, flags, 0)) return false;
   rewindOnPlay_ = false;
   return true;
 }
 
-void MediaPlayer::handleMessage(const GstMessagePtr& message, unsigned generation) {
+void MediaPlayer::HandleMessage(const GstMessagePtr& message, unsigned generation) {
   if (generation != generation_ || !playbin_) return;  // from a file closed since
   if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
     // While the file still opens, Open sees the error itself and closes it.

@@ -50,9 +50,9 @@ class MediaPlayer : public QObject {
 
  private:
   static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
-  void handleMessage(const GstMessagePtr& message, unsigned generation);
-  bool preroll();
-  bool seekToStart();
+  void HandleMessage(const GstMessagePtr& message, unsigned generation);
+  bool Preroll();
+  bool Rewind();
 
   FileDescriptor file_;  // the file playbin reads, opened and checked here
   GstElementPtr playbin_;

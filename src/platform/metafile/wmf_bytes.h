@@ -16,8 +16,8 @@ class ByteReader {
   qsizetype pos() const { return pos_; }
   qsizetype remaining() const { return bytes_.size() - pos_; }
 
-  quint8 u8() { return static_cast<quint8>(take(1) ? bytes_[pos_ - 1] : 0); }
-  quint16 u16() { return take(2) ? static_cast<quint16>(at(pos_ - 2) | (at(pos_ - 1) << 8)) : 0; }
+  quint8 u8() { return static_cast<quint8>(Take(1) ? bytes_[pos_ - 1] : 0); }
+  quint16 u16() { return Take(2) ? static_cast<quint16>(At(pos_ - 2) | (At(pos_ - 1) << 8)) : 0; }
   qint16 i16() { return static_cast<qint16>(u16()); }
   quint32 u32() {
     const quint32 lo = u16();
@@ -26,12 +26,12 @@ class ByteReader {
   qint32 i32() { return static_cast<qint32>(u32()); }
 
   // The next n bytes (empty and !ok() when fewer remain or n is negative).
-  QByteArrayView bytes(qsizetype n) { return take(n) ? bytes_.sliced(pos_ - n, n) : QByteArrayView(); }
-  void skip(qsizetype n) { take(n); }
+  QByteArrayView bytes(qsizetype n) { return Take(n) ? bytes_.sliced(pos_ - n, n) : QByteArrayView(); }
+  void skip(qsizetype n) { Take(n); }
 
  private:
-  quint32 at(qsizetype i) const { return static_cast<quint8>(bytes_[i]); }
-  bool take(qsizetype n) {
+  quint32 At(qsizetype i) const { return static_cast<quint8>(bytes_[i]); }
+  bool Take(qsizetype n) {
     if (!ok_ || n < 0 || n > remaining()) {
       ok_ = false;
       return false;

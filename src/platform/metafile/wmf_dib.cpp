@@ -80,10 +80,19 @@ QImage DecodeDib(QByteArrayView dib, quint16 colorUsage, const std::vector<QRgb>
   const quint32 maxColors = bits <= 8 ? (1u << bits) : 0;
   const quint32 colors = bits <= 8 ? (colorsUsed && colorsUsed < maxColors ? colorsUsed : maxColors)
                                    : std::min<quint32>(colorsUsed, 256);
+  // Exactly the rows of pixels, no room for a colour table before them
+  // (PowerPoint writes such bitmaps with DIB_RGB_COLORS): the pixels index
+  // the logical palette selected.
+  const qint64 rows = std::abs(height);
+  const qint64 stride = (width * bits + 31) / 32 * 4;
+  const bool paletteOnly = colorUsage != kPalColors && bits <= 8 && compression == kRgb && !palette.empty() &&
+                           rest.remaining() == stride * rows;
   QByteArray table;
   for (quint32 i = 0; i < colors && rest.ok(); ++i) {
     QRgb c = 0;
-    if (colorUsage == kPalColors) {
+    if (paletteOnly) {
+      c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
+    } else if (colorUsage == kPalColors) {
       const quint16 index = rest.u16();
       c = index < palette.size() ? palette[index] : qRgb(0, 0, 0);
     } else {
@@ -94,15 +103,13 @@ QImage DecodeDib(QByteArrayView dib, quint16 colorUsage, const std::vector<QRgb>
     PutU32(table, c & 0xFFFFFF);
   }
   if (!rest.ok()) return {};
-  if (headerSize == kCoreHeader || colorUsage == kPalColors) {
+  if (headerSize == kCoreHeader || colorUsage == kPalColors || paletteOnly) {
     // the table is now RGBQUADs of exactly `colors` entries
     for (int i = 0; i < 4; ++i) header[32 + i] = static_cast<char>((colors >> (8 * i)) & 0xFF);
   }
   const QByteArrayView pixels = rest.bytes(rest.remaining());
   // Bits that cannot fill the bitmap mean a bad header: decoding it would
   // still allocate the whole image.
-  const qint64 rows = std::abs(height);
-  const qint64 stride = (width * bits + 31) / 32 * 4;
   const bool rle = compression == kRle8 || compression == kRle4;
   if (rle ? width * rows > kMaxRlePixelsPerByte * pixels.size()
           : (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) ||

@@ -11,7 +11,8 @@ namespace platform::wmf {
 inline constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
 
 // A device-independent bitmap (BITMAPINFO + bits) as stored in bitmap and
-// pattern-brush records. DIB_PAL_COLORS tables index `palette`. Returns a
+// pattern-brush records. DIB_PAL_COLORS tables index `palette`, and so do the
+// pixels of a bitmap of 8 bits or fewer without a colour table. Returns a
 // null image for anything malformed or too large to decode.
 QImage DecodeDib(QByteArrayView dib, quint16 colorUsage, const std::vector<QRgb>& palette);
 

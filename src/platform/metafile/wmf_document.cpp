@@ -1,7 +1,11 @@
 #include "platform/metafile/wmf_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <vector>
 
 #include "platform/metafile/wmf_bytes.h"
 #include "platform/metafile/wmf_records.h"
@@ -18,14 +22,47 @@ constexpr int kTwipsPerInch = 1440;
 constexpr qint64 kTwipsFrameArea = 1024 * 1024;
 
 // Rough area the drawing records of a file without a window reach: their
-// points, and for text its start point with a box of the tallest font's height.
+// points, and for text the box from its start point along the selected
+// font's escapement, the tallest font's height high, with the character
+// spacing set. The area holds 0,0 and
+// grows from there to every side.
 class BoundsScan {
  public:
   void Add(const Document& doc, const Record& r) {
     ByteReader in(doc.params(r));
     switch (r.function) {
-      case kCreateFontIndirect:
-        fontHeight_ = std::max(fontHeight_, std::abs(int{in.i16()}));
+      case kCreateFontIndirect: {
+        const int height = std::abs(int{in.i16()});
+        in.skip(2);
+        const int escapement = in.i16();
+        fontHeight_ = std::max(fontHeight_, height);
+        AddObject(in.ok() ? escapement : 0);
+        break;
+      }
+      case kCreatePenIndirect:
+      case kCreateBrushIndirect:
+      case kCreatePalette:
+      case kCreateRegion:
+      case kCreateBrushObsolete:
+      case kCreateBitmapIndirect:
+      case kCreateBitmap:
+      case kDibCreatePatternBrush:
+      case kCreatePatternBrush:
+        AddObject(std::nullopt);
+        break;
+      case kSelectObject:
+      case kDeleteObject: {
+        const int index = in.u16();
+        if (!in.ok() || index >= static_cast<int>(objects_.size())) break;
+        auto& slot = objects_[static_cast<std::size_t>(index)];
+        if (r.function == kDeleteObject)
+          slot.reset();
+        else if (slot && *slot)
+          escapement_ = **slot;
+        break;
+      }
+      case kSetTextCharExtra:
+        charExtra_ = in.i16();
         break;
       case kMoveTo:
       case kLineTo: {
@@ -63,20 +100,49 @@ class BoundsScan {
         break;
     }
   }
-  QPoint extent() const { return any_ ? QPoint(right_, bottom_) : QPoint(); }
+  bool any() const { return any_; }
+  QPoint origin() const { return {left_, top_}; }
+  QPoint extent() const { return {right_ - left_, bottom_ - top_}; }
 
  private:
-  void AddPoint(int x, int y) {
-    right_ = std::max(right_, x);
-    bottom_ = std::max(bottom_, y);
+  // An object of the table, the lowest free slot first; a font holds its
+  // escapement.
+  void AddObject(std::optional<int> fontEscapement) {
+    const std::optional<std::optional<int>> object(fontEscapement);
+    for (auto& slot : objects_) {
+      if (!slot) {
+        slot = object;
+        return;
+      }
+    }
+    if (objects_.size() < kMaxScannedObjects) objects_.push_back(object);
+  }
+  void AddPoint(double x, double y) {
+    // Whole units out, past the rounding of the sines and cosines.
+    constexpr double kSlack = 1e-6;
+    left_ = std::min(left_, static_cast<int>(std::floor(x + kSlack)));
+    top_ = std::min(top_, static_cast<int>(std::floor(y + kSlack)));
+    right_ = std::max(right_, static_cast<int>(std::ceil(x - kSlack)));
+    bottom_ = std::max(bottom_, static_cast<int>(std::ceil(y - kSlack)));
     any_ = true;
   }
+  // The text's box turned by the escapement (tenths of a degree,
+  // counter-clockwise as shown, with y running down).
   void AddText(int x, int y, int length) {
     const int h = fontHeight_ ? fontHeight_ : 16;
-    AddPoint(x + length * h * 3 / 5, y + h);
+    const double w = std::max(0.0, length * (h * 3.0 / 5.0 + charExtra_));
+    const double angle = escapement_ * std::numbers::pi / 1800.0;
+    const double ux = std::cos(angle), uy = -std::sin(angle);  // along the text
+    const double dx = -uy, dy = ux;                            // down the glyphs
+    AddPoint(x, y);
+    AddPoint(x + w * ux, y + w * uy);
+    AddPoint(x + h * dx, y + h * dy);
+    AddPoint(x + w * ux + h * dx, y + w * uy + h * dy);
   }
-  int right_ = 0, bottom_ = 0, fontHeight_ = 0;
+  static constexpr std::size_t kMaxScannedObjects = 65535;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, fontHeight_ = 0, escapement_ = 0, charExtra_ = 0;
   bool any_ = false;
+  std::vector<std::optional<std::optional<int>>> objects_;  // none: a free slot
 };
 
 }  // namespace
@@ -150,7 +216,8 @@ void Document::FindFrame() {
   if (extent) {
     frameOrigin_ = origin.value_or(QPoint());
     frameExtent_ = *extent;
-  } else {
+  } else if (bounds.any()) {
+    frameOrigin_ = bounds.origin();
     frameExtent_ = bounds.extent();
   }
   // Without a placeable header nothing says how large a unit is. Small frames

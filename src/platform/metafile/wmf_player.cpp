@@ -60,10 +60,10 @@ void Player::UpdateTransform() {
   double sx = ratio(s.viewportExt.x(), s.windowExt.x());
   double sy = ratio(s.viewportExt.y(), s.windowExt.y());
   static constexpr int kUnitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};  // MM_LOMETRIC..MM_TWIPS
-  if (s.mapMode >= 2 && s.mapMode <= 6) {
+  if (s.mapMode >= kMmLoMetric && s.mapMode <= kMmTwips) {
     sx = static_cast<double>(deviceUnitsPerInch_) / kUnitsPerInch[s.mapMode];
     sy = -sx;
-  } else if (s.mapMode == 7) {  // MM_ISOTROPIC: the smaller scale on both axes
+  } else if (s.mapMode == kMmIsotropic) {  // the smaller scale on both axes
     const double m = std::min(std::abs(sx), std::abs(sy));
     sx = std::copysign(m, sx);
     sy = std::copysign(m, sy);
@@ -112,7 +112,7 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
     }
     case kSetMapMode: {
       const int mode = in.u16();
-      if (in.ok() && mode >= 1 && mode <= 8) s.mapMode = mode;
+      if (in.ok() && mode >= kMmText && mode <= kMmAnisotropic) s.mapMode = mode;
       break;
     }
     case kSaveDc:

@@ -11,14 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/metafile/gdi_constants.h"
 #include "platform/metafile/wmf_bytes.h"
 #include "platform/metafile/wmf_document.h"
 #include "platform/metafile/wmf_objects.h"
 #include "platform/metafile/wmf_text.h"
 
 namespace platform::wmf {
-
-inline constexpr int kOpaque = 2;  // SetBkMode's OPAQUE
 
 // Plays the records of a document onto a painter, fitting the picture's frame
 // into `target` (in the painter's coordinates). One player plays once.
@@ -32,7 +31,7 @@ class Player {
   // The drawing state that SaveDC and RestoreDC keep.
   struct State {
     QPoint windowOrg, windowExt, viewportOrg, viewportExt;
-    int mapMode = 8;
+    int mapMode = kMmAnisotropic;
     Pen pen;
     Brush brush;
     Font font;
@@ -41,9 +40,9 @@ class Player {
     QRgb textColor = qRgb(0, 0, 0);
     int bkMode = kOpaque;
     int textAlign = 0;
-    int polyFillMode = 1;
-    int rop2 = 13;
-    int stretchMode = 1;
+    int polyFillMode = kAlternate;
+    int rop2 = kR2CopyPen;
+    int stretchMode = kBlackOnWhite;
     int charExtra = 0;
     int breakExtra = 0, breakCount = 0;  // SetTextJustification: extra space over the blanks
     QPointF position;                    // current position, logical

@@ -120,9 +120,11 @@ bool Player::ExecuteBitmapRecord(quint16 function, ByteReader& in, qsizetype par
       const bool dib = function == kDibBitBlt || function == kDibStretchBlt;
       const QImage image =
           dib ? DecodeDib(bits, 0, state_.palette) : DecodeBitmap16(bits, state_.textColor, state_.bkColor);
+      // The blits copy from a bitmap selected into a device context, whose
+      // y runs down from the top of the image as shown, however its rows
+      // are stored: an icon's AND and XOR halves are found that way.
       if (!image.isNull())
-        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), dib && DibIsBottomUp(bits), b.dest, rop,
-                  stretch);
+        DrawImage(image, QRect(b.srcX, b.srcY, b.srcW, b.srcH), false, b.dest, rop, stretch);
       return true;
     }
     case kPatBlt: {
@@ -154,7 +156,7 @@ void Player::DrawImage(const QImage& image, QRect source, bool bottomUp, QRect d
     b = Map(dest.x() + (clipped.right() + 1 - source.left()) * fx, dest.y() + (top + clipped.height()) * fy);
   }
   painter_.save();
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == 4);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == kHalftone);
   painter_.setCompositionMode(SourceRopMode(rop));
   // A negative extent mirrors the bitmap. The pixels are mirrored here, not
   // through a negative scale: Qt 6.4's scaled blits write outside the device

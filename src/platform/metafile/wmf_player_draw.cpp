@@ -100,7 +100,7 @@ QBrush Player::QtBrush(const Brush& b) const {
 
 bool Player::BeginRop2() {
   const int rop2 = state_.rop2;
-  if (rop2 == 11) return false;  // R2_NOP
+  if (rop2 == kR2Nop) return false;
   painter_.setCompositionMode(Rop2Mode(rop2));
   return true;
 }
@@ -114,8 +114,8 @@ void Player::FillAndStroke(const QPainterPath& path, bool fill) {
   if (!BeginRop2()) return;
   QPen pen = QtPen();
   QBrush brush = fill ? QtBrush(state_.brush) : QBrush(Qt::NoBrush);
-  if (state_.rop2 == 1 || state_.rop2 == 16) {  // R2_BLACK, R2_WHITE
-    const QColor c = state_.rop2 == 1 ? Qt::black : Qt::white;
+  if (state_.rop2 == kR2Black || state_.rop2 == kR2White) {
+    const QColor c = state_.rop2 == kR2Black ? Qt::black : Qt::white;
     if (pen.style() != Qt::NoPen) pen.setColor(c);
     if (brush.style() != Qt::NoBrush) brush = QBrush(c);
   }
@@ -171,7 +171,7 @@ bool Player::ExecuteShapeRecord(quint16 function, ByteReader& in) {
         points << Map(x, in.i16());
       }
       QPainterPath path;
-      path.setFillRule(state_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+      path.setFillRule(state_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
       if (points.isEmpty()) return true;
       path.addPolygon(points);
       if (function == kPolygon) path.closeSubpath();
@@ -184,7 +184,7 @@ bool Player::ExecuteShapeRecord(quint16 function, ByteReader& in) {
       for (int i = 0; i < polygons && in.ok(); ++i) counts.push_back(in.u16());
       if (!in.ok()) return true;
       QPainterPath path;
-      path.setFillRule(state_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+      path.setFillRule(state_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
       for (int count : counts) {
         QPolygonF points;
         for (int n = count; n > 0 && in.remaining() >= 4; --n) {

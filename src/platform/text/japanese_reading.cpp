@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/iconv_codec.h"
+#include "platform/text/japanese_frequency.h"
 
 namespace platform {
 
@@ -16,6 +17,17 @@ namespace {
 // NEC's circled numbers and units, kVendorRow stands for the IBM kanji.
 constexpr std::uint8_t kNotInJis = 0;
 constexpr std::uint8_t kVendorRow = 89;
+
+// What a pair of characters that forms a word adds, and what one that forms
+// none takes away.
+constexpr int kWordPairBonus = 2;
+constexpr int kRarePairPenalty = 2;
+constexpr int kKanjiPairPenalty = 3;
+// The kanji of this rank and above are the most common.
+constexpr int kMostCommonKanji = 1000;
+// Runs of half-width kana this long and longer may count as words: shorter
+// ones are words too often to tell.
+constexpr qsizetype kShortestKatakanaWord = 3;
 
 // The JIS row of each BMP character, read off glibc's EUC-JP table and
 // CP932's: the two map a few symbols of rows 1 and 2 to different code
@@ -84,11 +96,14 @@ const JisRows& Rows() {
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 bool IsKatakana(char16_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC; }
 bool IsHalfWidthKatakana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+// The half-width kana and sound marks, without the punctuation before them.
+bool IsHalfWidthKana(char16_t c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
-// Half-width katakana that cannot begin a word: small kana, the long-vowel
-// mark, the sound marks, ﾝ, and the closing punctuation.
+// Half-width katakana that cannot begin a word: ｦ (a particle after one),
+// small kana, the long-vowel mark, the sound marks, ﾝ, and the closing
+// punctuation.
 bool CannotStartAWord(char16_t c) {
-  return (c >= 0xFF67 && c <= 0xFF70) || c >= 0xFF9D || c == 0xFF61 || c == 0xFF63 || c == 0xFF64 ||
+  return (c >= 0xFF66 && c <= 0xFF70) || c >= 0xFF9D || c == 0xFF61 || c == 0xFF63 || c == 0xFF64 ||
          c == 0xFF65;
 }
 
@@ -99,7 +114,7 @@ bool TakesSoundMark(char16_t mark, char16_t kana) {
   return hToHo || kana == 0xFF73 || (kana >= 0xFF76 && kana <= 0xFF84);  // ｳ, ｶ to ﾄ
 }
 
-bool IsHalfWidthComma(char16_t c) { return c == 0xFF64 || c == 0xFF65; }  // ､ ･
+bool IsHalfWidthPunctuation(char16_t c) { return c >= 0xFF61 && c <= 0xFF65; }  // ｡｢｣､･
 
 // A full-width character of Japanese writing beside which one lone half-width
 // katakana is a stray.
@@ -107,12 +122,19 @@ bool IsFullWidthJapanese(char16_t c, std::uint8_t row) {
   return IsHiragana(c) || IsKatakana(c) || (row != kNotInJis && c >= 0x3000);
 }
 
+// A kanji by how common it is: the most common ones count most, the rest of
+// level 1 nothing, the rest of level 2 against the reading.
+int KanjiScore(char16_t c, std::uint8_t row) {
+  const int rank = japanese_frequency::KanjiRank(c);
+  if (rank >= 0) return rank < kMostCommonKanji ? 3 : 2;
+  return row <= 47 ? 0 : -1;
+}
+
 int CharacterScore(char16_t c, std::uint8_t row) {
   if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 0 : -3;
   if (IsHiragana(c)) return 3;
   if (IsKatakana(c)) return 2;
-  if (row >= 16 && row <= 47) return 2;   // level 1 kanji
-  if (row >= 48 && row <= 84) return -1;  // level 2 kanji
+  if (row >= 16 && row <= 84) return KanjiScore(c, row);
   switch (row) {
     case 1:  // punctuation and common symbols
     case 3:  // full-width digits and letters
@@ -140,15 +162,26 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
   const char16_t c = text[i].unicode();
   const char16_t before = i > 0 ? text[i - 1].unicode() : 0;
   int score = 1;
-  if (!IsHalfWidthKatakana(before)) {
+  // A word starts after anything but a half-width kana.
+  if (!IsHalfWidthKatakana(before) || (IsHalfWidthPunctuation(before) && IsHalfWidthKana(c))) {
     if (CannotStartAWord(c)) score -= 3;
   } else if ((c == 0xFF9E || c == 0xFF9F) && !TakesSoundMark(c, before)) {
     score -= 3;
   }
-  // ､ or ･ every other character: EUC-JP kana (A4 xx, A5 xx) read as CP932.
-  if (IsHalfWidthComma(c) && i >= 2 && IsHalfWidthComma(text[i - 2].unicode())) score -= 3;
+  // Punctuation every other character: EUC-JP symbols and kana (A1 xx to
+  // A5 xx) read as CP932.
+  if (IsHalfWidthPunctuation(c) && i >= 2 && IsHalfWidthPunctuation(text[i - 2].unicode())) score -= 3;
+  // Two kana that rarely follow one another in words.
+  if (score > 0 && IsHalfWidthKana(before) && IsHalfWidthKana(c) &&
+      !japanese_frequency::IsKatakanaPair(before, c))
+    score -= kRarePairPenalty;
   const bool last = i + 1 == text.size() || !IsHalfWidthKatakana(text[i + 1].unicode());
   if (last && c == 0xFF6F && IsHalfWidthKatakana(before)) score -= 3;  // a word ending in ｯ
+  // A bracket that opens at the very end or closes none, a middle dot that
+  // ends the text: EUC-JP kanji whose second byte is A2, A3 or A5.
+  const bool end = i + 1 == text.size();
+  if ((c == 0xFF62 && end) || (c == 0xFF63 && !text.first(i).contains(QChar(0xFF62))) || (c == 0xFF65 && end))
+    score -= 3;
   const bool alone = !IsHalfWidthKatakana(before) && last;
   if (alone) {
     const auto fullWidthAt = [&](qsizetype k) {
@@ -165,6 +198,28 @@ int HalfWidthKatakanaScore(QStringView text, qsizetype i) {
 // read as CP932 is kanji of one row).
 bool KanjiRun(std::uint8_t row, std::uint8_t rowBefore) { return row == rowBefore && row >= 16 && row <= 84; }
 
+bool IsJisKanji(std::uint8_t row) { return row >= 16 && row <= 84; }
+
+// What two kanji side by side add: a word of the dictionary speaks for the
+// reading, two kanji that form none against it.
+int KanjiPairScore(char16_t before, char16_t c) {
+  return japanese_frequency::IsKanjiPair(before, c) ? kWordPairBonus : -kKanjiPairPenalty;
+}
+
+// What a run of half-width kana ending at `i` adds as a whole: a katakana
+// word of the dictionary speaks for the reading.
+int KatakanaWordScore(QStringView text, qsizetype i) {
+  if (!IsHalfWidthKana(text[i].unicode()) || (i + 1 < text.size() && IsHalfWidthKana(text[i + 1].unicode())))
+    return 0;
+  qsizetype start = i;
+  while (start > 0 && IsHalfWidthKana(text[start - 1].unicode())) --start;
+  if (i + 1 - start < kShortestKatakanaWord) return 0;
+  const QStringView run = text.sliced(start, i + 1 - start);
+  const std::u16string_view kana(reinterpret_cast<const char16_t*>(run.utf16()),
+                                 static_cast<size_t>(run.size()));
+  return japanese_frequency::IsKatakanaWord(kana) ? kWordPairBonus : 0;
+}
+
 }  // namespace
 
 int JapaneseScore(QStringView text) {
@@ -174,10 +229,12 @@ int JapaneseScore(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     const std::uint8_t row = rows[c];
-    if (IsHalfWidthKatakana(c))
-      score += HalfWidthKatakanaScore(text, i);
-    else
+    if (IsHalfWidthKatakana(c)) {
+      score += HalfWidthKatakanaScore(text, i) + KatakanaWordScore(text, i);
+    } else {
       score += KanjiRun(row, rowBefore) ? std::min(CharacterScore(c, row), 0) : CharacterScore(c, row);
+      if (IsJisKanji(row) && IsJisKanji(rowBefore)) score += KanjiPairScore(text[i - 1].unicode(), c);
+    }
     rowBefore = row;
   }
   return score;

@@ -1,8 +1,10 @@
 #include "platform/controls/common_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -80,6 +82,18 @@ TEST_F(CommonDialogTest, UnreachableFoldersAndOutsideChoices) {
   ASSERT_EQ(ui.fileDialogs.size(), 1);
   EXPECT_EQ(ui.fileDialogs[0].directory, QDir::currentPath());
   EXPECT_EQ(ui.fileDialogs[0].fileName, "y.txt");
+}
+
+// Qt's dialog cannot open a folder whose name is not UTF-8: it opens the
+// nearest folder above that it can, and a file chosen there comes back.
+TEST_F(CommonDialogTest, AFolderNamedInCp932OpensFromTheFolderAboveIt) {
+  ASSERT_EQ(::mkdir(QFile::encodeName(map.host("c/doc")) + "/\x8E\xC0\x8C\xB1", 0755), 0);  // 実験
+  dialog.SetInitDir(QString::fromUtf8("c:\\doc\\実験"));
+  ui.fileAnswers.push_back(map.host("c/doc/b.txt"));
+  dialog.SetAction(CommonDialog::kActionSaveAs);
+  ASSERT_EQ(ui.fileDialogs.size(), 1);
+  EXPECT_EQ(ui.fileDialogs[0].directory, map.host("c/doc"));
+  EXPECT_EQ(dialog.FileName(), "c:\\doc\\b.txt");
 }
 
 // The real dialog: its Japanese title for the mode, and a typed name accepted.

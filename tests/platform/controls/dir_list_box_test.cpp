@@ -36,7 +36,8 @@ TEST_F(DirListBoxTest, ShowsTheChainThenTheSortedSubdirectories) {
   EXPECT_EQ(Shown(View(dirs)), QStringList({"c:\\", "doc"}));
   dirs.SetPath("c:\\DOC");
   EXPECT_EQ(dirs.Path(), "c:\\doc");
-  EXPECT_EQ(Shown(View(dirs)), QStringList({"c:\\", "doc", "alpha", "Beta", "Gamma", "link"}));
+  // "a\\b" shows with its "\\" escaped
+  EXPECT_EQ(Shown(View(dirs)), QStringList({"c:\\", "doc", "alpha", "a\uFFFD5Cb", "Beta", "Gamma", "link"}));
   EXPECT_EQ(View(dirs)->currentIndex().row(), 1);  // the directory itself
 
   dirs.SetPath("c:\\doc\\gamma\\up\\gamma\\up");  // the cycle is just a deeper path

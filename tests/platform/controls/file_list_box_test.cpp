@@ -171,7 +171,7 @@ TEST_F(FileListBoxTest, UserSelectionRaisesClickAndDoubleClickRaisesDblClick) {
   EXPECT_EQ(order, QList<const char*>({"Click", "DblClick"}));
 }
 
-TEST_F(FileListBoxTest, AwkwardNamesAreListedAsTheyAreOrLeftOut) {
+TEST_F(FileListBoxTest, AwkwardNamesAreListedAsTheyAreOrEscaped) {
   const QString dir = map.box().mkdir("c/odd");
   for (const char* name :
        {"with blank.txt", "quote\"s'.txt", "semi;colon.txt", "new\nline.txt", "日本語.txt"})
@@ -185,11 +185,12 @@ TEST_F(FileListBoxTest, AwkwardNamesAreListedAsTheyAreOrLeftOut) {
 
   FileListBox list(*drives, &window);
   list.SetPath("c:\\odd");
-  EXPECT_EQ(Listed(list), QStringList({"link.txt", "new\nline.txt", "quote\"s'.txt", "semi;colon.txt",
-                                       "with blank.txt", "日本語.txt"}));
-  EXPECT_EQ(Shown(View(list))[1], QString::fromUtf8("new\u240aline.txt"));
+  EXPECT_EQ(Listed(list), QStringList({QStringLiteral("back\uFFFD5Cslash.txt"),
+                                       QStringLiteral("caf\uFFFDE9.txt"), "link.txt", "new\nline.txt",
+                                       "quote\"s'.txt", "semi;colon.txt", "with blank.txt", "日本語.txt"}));
+  EXPECT_EQ(Shown(View(list))[3], QString::fromUtf8("new\u240aline.txt"));
   list.SetFileName("semi;colon.txt");
-  EXPECT_EQ(list.ListIndex(), 3);
+  EXPECT_EQ(list.ListIndex(), 5);
 }
 
 TEST_F(FileListBoxTest, DirectoryThatCannotBeReadKeepsOrEmptiesTheList) {

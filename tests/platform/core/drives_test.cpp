@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "platform/core/error.h"
+#include "platform/core/host_name.h"
 #include "support/drive_map.h"
 #include "support/permission_bits.h"
 
@@ -104,7 +105,7 @@ TEST(DrivesPaths, ReadyAgainDriveFindsLowerCaseSpelling) {
   EXPECT_EQ(drives.FindNormalFile("d:\\PHOTO\\A.BMP"), "a.bmp");
 }
 
-TEST(DrivesPaths, HostPathToDosPathTakesTheLongestRootAndNeverNamesABackslash) {
+TEST(DrivesPaths, HostPathToDosPathTakesTheLongestRootAndEscapesABackslash) {
   DriveMap map;
   map.box().mkdir("c/inner/deep");
   map.Link("n:", "c/inner");
@@ -115,8 +116,9 @@ TEST(DrivesPaths, HostPathToDosPathTakesTheLongestRootAndNeverNamesABackslash) {
   EXPECT_EQ(drives.DosPath(map.host("c")), "c:\\");
   EXPECT_EQ(drives.DosPath(map.host("c/innerx")), "c:\\innerx");
   EXPECT_EQ(drives.DosPath(map.host("elsewhere")), "");
-  EXPECT_EQ(drives.DosPath(map.host("c/a\\b/sub")), "");
-  EXPECT_EQ(drives.DosPath(map.host("c/a\\b")), "");
+  EXPECT_EQ(drives.DosPath(map.host("c/a\\b/sub")), QStringLiteral("c:\\a\uFFFD5Cb\\sub"));
+  EXPECT_EQ(platform::HostPathBytes(drives.HostPath(QStringLiteral("c:\\a\uFFFD5Cb\\sub"))),
+            QFile::encodeName(map.host("c/a\\b/sub")));
 }
 
 TEST(DrivesCurrent, EachDriveKeepsItsOwnCurrentDirectory) {
@@ -174,9 +176,9 @@ TEST(DrivesCurrent, StartsAtTheWorkingDirectory) {
   EXPECT_EQ(drives.CurrentDirectory(), "e:\\Start Here");
   EXPECT_EQ(drives.CurrentDirectory("c:"), "c:\\");
 
-  map.box().mkdir("e/a\\b/c");  // a folder that cannot be named: its nearest nameable ancestor
+  map.box().mkdir("e/a\\b/c");  // a "\\" in a name is named by its escape
   QDir::setCurrent(map.host("e/a\\b/c"));
-  EXPECT_EQ(Drives(map.windowsDir()).CurrentDirectory(), "e:\\");
+  EXPECT_EQ(Drives(map.windowsDir()).CurrentDirectory(), QStringLiteral("e:\\a\uFFFD5Cb\\c"));
 
   QDir::setCurrent(map.host("config"));  // outside every drive: the first drive's root
   Drives outside(map.windowsDir());

@@ -28,9 +28,9 @@ class TrashTest : public ::testing::Test {
   }
   ~TrashTest() override { qputenv("XDG_DATA_HOME", old_); }
 
-  QString trash(const QString& relative) const { return box.path("data/Trash/" + relative); }
-  QByteArray info(const QString& name) const {
-    QFile f(trash("info/" + name + ".trashinfo"));
+  QString TrashPath(const QString& relative) const { return box.path("data/Trash/" + relative); }
+  QByteArray TrashInfo(const QString& name) const {
+    QFile f(TrashPath("info/" + name + ".trashinfo"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
@@ -44,10 +44,10 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashWithItsOriginalPath) {
   const QString path = box.write("d/a b%.txt", "keep me");
   EXPECT_EQ(MoveToTrash(path), TrashOutcome::kTrashed);
   EXPECT_FALSE(QFileInfo::exists(path));
-  QFile kept(trash("files/a b%.txt"));
+  QFile kept(TrashPath("files/a b%.txt"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), "keep me");
-  const QByteArray text = info("a b%.txt");
+  const QByteArray text = TrashInfo("a b%.txt");
   EXPECT_TRUE(text.startsWith("[Trash Info]\nPath=")) << text.constData();
   EXPECT_TRUE(
       text.contains("Path=" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "\n"));
@@ -59,9 +59,9 @@ TEST_F(TrashTest, TheSameNameTwiceKeepsBoth) {
   EXPECT_EQ(MoveToTrash(path), TrashOutcome::kTrashed);
   box.write("d/a.txt", "second");
   EXPECT_EQ(MoveToTrash(path), TrashOutcome::kTrashed);
-  EXPECT_TRUE(QFileInfo::exists(trash("files/a.txt")));
-  EXPECT_TRUE(QFileInfo::exists(trash("files/a.txt.2")));
-  EXPECT_FALSE(info("a.txt.2").isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(TrashPath("files/a.txt")));
+  EXPECT_TRUE(QFileInfo::exists(TrashPath("files/a.txt.2")));
+  EXPECT_FALSE(TrashInfo("a.txt.2").isEmpty());
 }
 
 TEST_F(TrashTest, AMissingFileIsAnErrorAndNothingIsDeleted) {

@@ -4,7 +4,6 @@
 // the display, and one start of the program on it driven with xdotool. The
 // test target defines QUORVIN_BINARY, the program's path.
 
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -14,33 +13,10 @@
 #include <ostream>
 
 #include "support/program_session.h"
-#include "x_close.h"
+#include "support/x_close.h"
+#include "support/xvfb/virtual_display.h"
 
 namespace testing_support {
-
-// Xvfb on a display number it picks itself.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    xvfb_.start(
-        QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-         QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QDeadlineTimer deadline(10000);
-    while (!xvfb_.canReadLine() && !deadline.hasExpired()) xvfb_.waitForReadyRead(100);
-    name_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
-  }
-  ~VirtualDisplay() {
-    xvfb_.terminate();
-    xvfb_.waitForFinished(3000);
-  }
-  QString name() const { return name_; }
-  bool ok() const { return name_.size() > 1; }
-
- private:
-  QProcess xvfb_;
-  QString name_;
-};
 
 struct Geometry {
   int x = -1, y = -1, width = -1, height = -1;
@@ -62,13 +38,14 @@ class Program {
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(files.box.root());
     process_.start(QStringLiteral(QUORVIN_BINARY), {});
-    QDeadlineTimer deadline(10000);
-    while (window_.isEmpty() && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
-      window_ = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         QStringLiteral("^Quorvin!!$")})
-                    .section(QLatin1Char('\n'), 0, 0);
-      if (window_.isEmpty()) QTest::qWait(20);
-    }
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          window_ = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Quorvin!!$")})
+                        .section(QLatin1Char('\n'), 0, 0);
+          return !window_.isEmpty() || process_.state() == QProcess::NotRunning;
+        },
+        10000));
   }
   ~Program() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -83,7 +60,7 @@ class Program {
 
   Geometry geometry() const {
     Geometry g;
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window_});
+    const QString shell = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window_});
     for (const QString& line : shell.split(QLatin1Char('\n'))) {
       const int value = line.section(QLatin1Char('='), 1).toInt();
       if (line.startsWith(QLatin1String("X="))) g.x = value;
@@ -95,46 +72,44 @@ class Program {
   }
   // Waits until the window has the geometry, as a user waits to see it.
   Geometry awaitGeometry(const Geometry& expected) const {
-    QDeadlineTimer deadline(5000);
-    Geometry g = geometry();
-    while (!(g == expected) && !deadline.hasExpired()) {
-      QTest::qWait(20);
-      g = geometry();
-    }
+    Geometry g;
+    static_cast<void>(QTest::qWaitFor([&] { return (g = geometry()) == expected; }, 5000));
     return g;
   }
 
   void click(QPoint at) const { clickIn(window_, at); }
   void move(int x, int y) const {
-    xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
+    Xdotool({QStringLiteral("windowmove"), window_, QString::number(x), QString::number(y)});
   }
   int visibleWindows() const { return windows().size(); }
   // The program's visible windows, by X window id.
   QStringList windows() const {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                     QString::number(process_.processId()), QStringLiteral("--name"), QString()})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
   // Waits for a visible window of the program with that caption, a dialog
   // for instance; returns its id, or empty when none came.
   QString awaitWindow(const QString& caption) const {
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-      for (const QString& w : windows())
-        if (xdotool({QStringLiteral("getwindowname"), w}) == caption) return w;
-      QTest::qWait(20);
-    }
-    return {};
+    QString found;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          for (const QString& w : windows())
+            if (Xdotool({QStringLiteral("getwindowname"), w}) == caption) found = w;
+          return !found.isEmpty();
+        },
+        5000));
+    return found;
   }
-  void keys(const QStringList& names) const { xdotool(QStringList{QStringLiteral("key")} + names); }
-  void type(const QString& text) const { xdotool({QStringLiteral("type"), text}); }
+  void keys(const QStringList& names) const { Xdotool(QStringList{QStringLiteral("key")} + names); }
+  void type(const QString& text) const { Xdotool({QStringLiteral("type"), text}); }
 
   void clickIn(const QString& window, QPoint at) const {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
   }
   QImage screenshotOf(const QString& window, const QString& file) const {
-    tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
+    Tool(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window, file});
     return QImage(file);
   }
   void closeByFrame() const { CloseByFrame(display_, window_.toULong()); }
@@ -143,7 +118,7 @@ class Program {
   // What the display's clipboard gives another program for a target
   // (a MIME type, or TARGETS for the list of them); empty when nothing.
   QByteArray clipboard(const QString& target) const {
-    return output(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+    return Output(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                             QStringLiteral("-t"), target, QStringLiteral("-o")});
   }
 
@@ -156,11 +131,11 @@ class Program {
   }
 
  private:
-  QString xdotool(const QStringList& args) const { return tool(QStringLiteral("xdotool"), args); }
-  QString tool(const QString& program, const QStringList& args) const {
-    return QString::fromLocal8Bit(output(program, args)).trimmed();
+  QString Xdotool(const QStringList& args) const { return Tool(QStringLiteral("xdotool"), args); }
+  QString Tool(const QString& program, const QStringList& args) const {
+    return QString::fromLocal8Bit(Output(program, args)).trimmed();
   }
-  QByteArray output(const QString& program, const QStringList& args) const {
+  QByteArray Output(const QString& program, const QStringList& args) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);

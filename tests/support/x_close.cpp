@@ -1,4 +1,4 @@
-#include "x_close.h"
+#include "support/x_close.h"
 
 // Xlib's macros clash with Qt's and gtest's names: it is kept to this file.
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "x_silent_owner.h"
+#include "support/x_silent_owner.h"
 
 #include <X11/Xlib.h>
 

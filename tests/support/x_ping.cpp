@@ -1,4 +1,4 @@
-#include "x_ping.h"
+#include "support/x_ping.h"
 
 #include <poll.h>
 

@@ -259,8 +259,7 @@ bool FileCopy::CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& c
 
 void FileCopy::Finish(const std::function<bool()>& confirmDeleteWithoutTrash) {
   // The file replaced stays in the Trash; from here on the copy takes its place.
-  if (HostLstat(into_) && MoveToTrash(into_) == TrashOutcome::kNoTrash &&
-      !confirmDeleteWithoutTrash()) {
+  if (HostLstat(into_) && MoveToTrash(into_) == TrashOutcome::kNoTrash && !confirmDeleteWithoutTrash()) {
     out_->Discard();
     throw Error(kErrCancel, QStringLiteral("Kept %1: no trash takes it").arg(into_));
   }

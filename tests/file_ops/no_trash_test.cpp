@@ -27,7 +27,7 @@ class NoTrashTest : public FileCommandsTest {
     map.box().write("e/a.txt", "old a");
     map.box().write("e/$temp.txt", "notes the user kept");
   }
-  bool mounted() const { return disk_.mounted(); }
+  bool Mounted() const { return disk_.mounted(); }
 
   void ExpectAsked() const {
     ASSERT_EQ(ui.boxes.size(), 1);
@@ -41,7 +41,7 @@ class NoTrashTest : public FileCommandsTest {
 };
 
 TEST_F(NoTrashTest, DelAsksAndOnlyYesDeletes) {
-  if (!mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; a file system without trash is not tested";
+  if (!Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; a file system without trash is not tested";
   Form1& f = Start();
   f.Drive1.SetDrive("e:");
   ASSERT_EQ(f.File1.FileName(), "$temp.txt");
@@ -70,7 +70,7 @@ TEST_F(NoTrashTest, DelAsksAndOnlyYesDeletes) {
 // Each command that would replace a file there: No leaves every file as it
 // was (no copy, no temporary file), Yes puts the new file in its place.
 TEST_F(NoTrashTest, CpSvAndFileCreateAskBeforeReplacingAndNoKeepsEveryFile) {
-  if (!mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; a file system without trash is not tested";
+  if (!Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; a file system without trash is not tested";
   Form1& f = Start();
   struct Command {
     const char* name;

@@ -11,6 +11,8 @@
 //            heap, its window's image), which the kernel cannot drop; the
 //            rest are pages of libraries and fonts, shared with every other
 //            process that maps them.
+// The settings_10mb_* figures compare the program with itself: the text
+// start with a 10 MB settings file over the same start with a normal one.
 // Each figure is a benchmark of its own whose time is our median and whose
 // ratio is that over the floor's median, beside its goal where it has one.
 // QUORVIN_STARTUP_ROUNDS sets the number of runs of each (default 7; one
@@ -253,7 +255,57 @@ struct Figure {
   const char* name;
   double ours, floor;  // ms or MB
   double goal;         // 0: none
+  const char* label = "vs a minimal Qt 6 window";
 };
+
+// A settings file as the program writes it: its 29 keys.
+QByteArray NormalSettings() {
+  QByteArray ini =
+      "[Main]\r\nPosL=0,0,9600,7200\r\nPosM=0,0,7200,5400\r\nPosS=0,0,4800,3600\r\n"
+      "AutoImageSize=0\r\nEditor=\r\n[Dir]\r\n";
+  for (int i = 0; i < 10; ++i) ini += "Dir" + QByteArray::number(i) + "=c:\\\r\n";
+  ini += "[Cap]\r\n";
+  for (int i = 0; i < 10; ++i) ini += "Cap" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  return ini + "[Pattern]\r\nPattern=*.txt;*.bmp;*.wav\r\nAll=0\r\n[Auto]\r\nInterval=10\r\nMciFirst=0\r\n";
+}
+
+// The start on the text folder with a 10 MB Quorvin.INI (junk lines, random
+// bytes) against the same start with a normal one; the goal is 1.3 times the
+// normal start plus 100 ms, given as a ratio over the normal start.
+void MeasureLargeSettings(VirtualDisplay& display, int rounds, const QTemporaryDir& root, const QString& dir,
+                          std::vector<Figure>& figures) {
+  QByteArray junk;
+  for (int i = 0; junk.size() < 10 << 20; ++i)
+    junk += "junk line " + QByteArray::number(i) + " of the file\r\n";
+  QByteArray random(10 << 20, Qt::Uninitialized);
+  QFile urandom(QStringLiteral("/dev/urandom"));
+  if (urandom.open(QIODevice::ReadOnly)) random = urandom.read(10 << 20);
+  const QByteArray files[] = {NormalSettings(), NormalSettings() + junk, random};
+  QString configs[3];
+  for (int k = 0; k < 3; ++k) {
+    configs[k] = root.filePath(QStringLiteral("settings%1").arg(k));
+    QDir().mkpath(configs[k] + QStringLiteral("/quorvin"));
+    Write(configs[k] + QStringLiteral("/quorvin/Quorvin.INI"), files[k]);
+  }
+  std::vector<double> mapped[3], settled[3];
+  for (int r = 0; r < rounds; ++r) {
+    for (int k = 0; k < 3; ++k) {
+      const int which = (r + k) % 3;
+      const Sample s = Run(display, QUORVIN_BINARY, dir, configs[which]);
+      mapped[which].push_back(s.mapped);
+      settled[which].push_back(s.settled);
+    }
+  }
+  const char* const names[][2] = {
+      {"settings_10mb_junk/window_mapped", "settings_10mb_junk/shown_and_settled"},
+      {"settings_10mb_random/window_mapped", "settings_10mb_random/shown_and_settled"}};
+  for (int k = 1; k < 3; ++k) {
+    const double normalMapped = Median(mapped[0]), normalSettled = Median(settled[0]);
+    const char* label = "vs the same start with a normal settings file";
+    figures.push_back({names[k - 1][0], Median(mapped[k]), normalMapped, 1.3 + 100 / normalMapped, label});
+    figures.push_back({names[k - 1][1], Median(settled[k]), normalSettled, 1.3 + 100 / normalSettled, label});
+  }
+}
 
 // Every figure, from runs made once for the whole program.
 std::vector<Figure> Measure() {
@@ -289,6 +341,7 @@ std::vector<Figure> Measure() {
     figures.push_back({scenario.memoryName, Median(memory[0]), Median(memory[1]), scenario.memoryGoal});
     figures.push_back({scenario.privateName, Median(privateMemory[0]), Median(privateMemory[1]), 0});
   }
+  MeasureLargeSettings(display, rounds, root, scenarios[0].dir, figures);
   return figures;
 }
 
@@ -310,7 +363,7 @@ int main(int argc, char** argv) {
                                    state.counters["floor"] = f.floor;
                                    state.counters["ratio"] = f.floor > 0 ? f.ours / f.floor : -1;
                                    if (f.goal > 0) state.counters["goal"] = f.goal;
-                                   state.SetLabel("vs a minimal Qt 6 window");
+                                   state.SetLabel(f.label);
                                  })
         ->Iterations(1)
         ->UseManualTime()

@@ -6,17 +6,18 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+  qt6-image-formats-plugins libqt6svg6 qt6-image-formats-plugin-pdf
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-x timgm6mb-soundfont
-  libuchardet-dev
+  libuchardet-dev libglib2.0-dev shared-mime-info
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2 gsfonts fontconfig fonts-symbola
   xvfb xdotool xclip x11-apps imagemagick libx11-dev qt6-wayland libmagickcore-6.q16-6-extra libwmf-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg sox python3
-  xdg-utils file
-  clang-format desktop-file-utils appstream groff-base
+  file
+  clang-format desktop-file-utils appstream groff-base lintian
 )
 
 missing=()

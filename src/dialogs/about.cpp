@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-#include "platform/controls/classic_colors.h"
 #include "platform/picture/picture.h"
+#include "platform/ui/classic_colors.h"
 #include "platform/ui/program_icon.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "platform/controls/classic_colors.h"
+#include "platform/ui/classic_colors.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dialogs/setting.h"
-#include "platform/controls/classic_colors.h"
+#include "platform/ui/classic_colors.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "dialogs/inputbox.h"
 #include "file_ops/file_names.h"
 #include "main_window/form1.h"
+#include "platform/controls/copy_progress.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
 #include "platform/core/file_copy.h"
 #include "platform/core/file_operations.h"
 #include "platform/core/host_file.h"
-#include "platform/ui/copy_progress.h"
 #include "platform/ui/ui_services.h"
 #include "settings/settings_store.h"
 

@@ -1,5 +1,7 @@
 // Starting programs: a double-clicked file with the program associated with
 // its extension (or a program file itself), and the configured editor.
+#include <QFileInfo>
+
 #include "main_window/form1.h"
 #include "platform/core/desktop_association.h"
 #include "platform/core/drives.h"
@@ -14,18 +16,27 @@ namespace {
 constexpr int kAssociationBuffer = 81;
 
 // GetProfileString("Extensions", ext, "", buffer, 81) of the system profile
-// WIN.INI; where WIN.INI has no entry, the desktop's default application
-// answers, opened through xdg-open. An entry with an empty value is an
-// entry: it leaves the extension without a program.
+// WIN.INI. An entry with an empty value is an entry: it leaves the extension
+// without a program.
 int GetAssociation(const platform::ProfileFiles& profile, const QString& ext, QString& buffer) {
-  const QString section = QStringLiteral("Extensions");
-  const int count = profile.GetProfileString(section, ext, QString(), buffer, kAssociationBuffer);
-  if (count > 0 || profile.ReadValue(section, ext, QStringLiteral("WIN.INI")) ||
-      platform::DesktopDefaultApplication(ext).isEmpty())
-    return count;
-  buffer = QStringLiteral("xdg-open ^.") + ext;
-  buffer.truncate(kAssociationBuffer - 1);
-  return static_cast<int>(buffer.size());
+  return profile.GetProfileString(QStringLiteral("Extensions"), ext, QString(), buffer, kAssociationBuffer);
+}
+
+bool HasAssociationEntry(const platform::ProfileFiles& profile, const QString& ext) {
+  return profile.ReadValue(QStringLiteral("Extensions"), ext, QStringLiteral("WIN.INI")).has_value();
+}
+
+// The editor's setting as it stands on a fresh install: a program no Linux
+// machine has.
+const QString kStoredDefaultEditor = QStringLiteral("c:\\windows\\notepad.exe");
+
+bool IsMissingDefaultEditor(const platform::Drives& drives, const QString& editorPath) {
+  if (editorPath != kStoredDefaultEditor) return false;
+  try {
+    return !QFileInfo::exists(drives.HostPath(editorPath));
+  } catch (const platform::Error&) {
+    return true;  // its drive is not mapped
+  }
 }
 
 // The program of an association value: what stands before its first " ^.",
@@ -48,7 +59,13 @@ void Form1::File1_DblClick() {
       return;
     }
     QString value;
-    if (GetAssociation(settings_.Profiles(), settings_.CurrentExt, value) == 0) return;
+    if (GetAssociation(settings_.Profiles(), settings_.CurrentExt, value) == 0) {
+      // Where WIN.INI names nothing, the desktop's default application for
+      // the file's type opens it, started by GIO, which chose it.
+      if (!HasAssociationEntry(settings_.Profiles(), settings_.CurrentExt))
+        platform::StartDefaultApplication(drives_.HostPath(settings_.CurrentFile));
+      return;
+    }
     const QString program = ProgramText(value);
     // A program named with its folder is taken as its name is stored there.
     const qsizetype backslash = program.lastIndexOf(u'\\');
@@ -61,10 +78,16 @@ void Form1::File1_DblClick() {
   }
 }
 
-// The editor is started on its own: no file is passed to it.
+// The editor is started on its own: no file is passed to it. While the
+// setting is still the stored default, which does not exist here, the
+// desktop's default application for plain text takes its place; the setting
+// stays as it is.
 void Form1::Exted_idm_Click() {
   try {
-    platform::StartCommandLine(drives_, settings_.EditorPath);
+    if (IsMissingDefaultEditor(drives_, settings_.EditorPath))
+      platform::StartDefaultApplicationForType(QStringLiteral("text/plain"));
+    else
+      platform::StartCommandLine(drives_, settings_.EditorPath);
   } catch (const platform::Error&) {
     ui_.ErrorBox(QStringLiteral("エディタが見つかりませんでした"));
   }

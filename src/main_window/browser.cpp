@@ -16,8 +16,13 @@ const QChar kBackslash(QLatin1Char('\\'));
 
 // A drive that is not ready falls back to the start drive; a ready one whose
 // directory has gone shows the nearest folder above it.
+// A drive the user chooses gives up the letters of the volumes unmounted
+// meanwhile (but its own); a fallback is no choice.
 void Form1::Drive1_Change() {
+  const bool choice = !fallingBack_;
+  const QString chosen = Drive1.Drive();
   if (!ShowDrivesDirectory()) FallBackToStartDrive();
+  if (choice) ReleaseUnmountedMedia(chosen);
 }
 
 // Back to the start drive, silently. Only once at a time: when the start drive
@@ -85,6 +90,8 @@ bool Form1::ShowDrivesDirectory() {
 // Re-reading a list whose directory has gone fails; the steps after it put
 // the lists somewhere that can be shown.
 void Form1::RefreshLists() {
+  Picture1.DropDecoded();  // another folder or filter: what was decoded ahead is of no use
+  LastShownIndex = -1;
   platform::IgnoreFailure([&] { Drive1.Refresh(); });
   platform::IgnoreFailure([&] { Dir1.Refresh(); });
   platform::IgnoreFailure([&] { File1.Refresh(); });
@@ -94,6 +101,7 @@ void Form1::RefreshLists() {
   if (File1.ListCount() > 0) File1.SetListIndex(0);
   UpdateCurrentFile();
   ShowFile();
+  WatchShownPlaces();
 }
 
 void Form1::UpdateCurrentFile() {

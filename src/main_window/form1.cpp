@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <memory>
 
+#include "platform/core/windows_directory.h"
+
 namespace {
 
 // The window's controls raise their events only to the window's handlers:
@@ -27,7 +29,7 @@ void MakeArray(platform::ControlArray<platform::CommandButton>& array, int count
 }  // namespace
 
 Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives)
-    : settings_(settings), ui_(ui), drives_(drives) {
+    : settings_(settings), ui_(ui), drives_(drives), Media1(drives, platform::WindowsDirectory()) {
   MakeArray(Command1, 10, Form.client());
   MakeArray(Command7, 2, Form.client());
   MakeArray(Command8, 3, Form.client());
@@ -57,9 +59,11 @@ void Form1::ConnectEvents() {
   Wire(*this, Drive1, &platform::DriveListBox::Change, &Form1::Drive1_Change);
   Wire(*this, Dir1, &platform::DirListBox::Change, &Form1::Dir1_Change);
   Wire(*this, File1, &platform::FileListBox::Click, &Form1::File1_Click);
+  Wire(*this, File1, &platform::FileListBox::Click, &Form1::WatchShownPlaces);  // after the handler
   Wire(*this, Nonfil_idm, &platform::MenuItem::Click, &Form1::Nonfil_idm_Click);
   Wire(*this, Timer1, &platform::Timer::Tick, &Form1::Timer1_Timer);
   Wire(*this, Command10, &platform::CommandButton::Click, &Form1::Command10_Click);
+  Wire(*this, Picture1, &platform::PictureBox::Loaded, &Form1::Picture1_Loaded);
   Wire(*this, Text1, &platform::TextBox::GotFocus, &Form1::Text1_GotFocus);
   Wire(*this, Text2, &platform::TextBox::GotFocus, &Form1::Text2_GotFocus);
   QObject::connect(&Form, &platform::FormWindow::OLEDragDrop, &Form,
@@ -85,4 +89,8 @@ void Form1::ConnectEvents() {
   WireArray(*this, Command1, &Form1::Command1_Click);
   Wire(*this, Setting_idm, &platform::MenuItem::Click, &Form1::Setting_idm_Click);
   Wire(*this, About_idm, &platform::MenuItem::Click, &Form1::About_idm_Click);
+  Wire(*this, Watcher1, &platform::DiskWatcher::Change, &Form1::Watcher1_Change);
+  Wire(*this, Mounts1, &platform::MountWatcher::Change, &Form1::Mounts1_Change);
+  Wire(*this, ListMenu1, &platform::ListMenu::Refresh, &Form1::ListMenu1_Refresh);
+  Wire(*this, ListMenu1, &platform::ListMenu::ShowHidden, &Form1::ListMenu1_ShowHidden);
 }

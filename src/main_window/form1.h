@@ -9,15 +9,19 @@
 #include "platform/controls/common_dialog.h"
 #include "platform/controls/control_array.h"
 #include "platform/controls/dir_list_box.h"
+#include "platform/controls/disk_watcher.h"
 #include "platform/controls/drive_list_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/form_window.h"
 #include "platform/controls/label.h"
+#include "platform/controls/list_menu.h"
 #include "platform/controls/media_control.h"
 #include "platform/controls/menu_item.h"
+#include "platform/controls/mount_watcher.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/text_box.h"
 #include "platform/controls/timer.h"
+#include "platform/core/media_drives.h"
 #include "platform/text/text_codec.h"
 
 class QMenu;
@@ -35,14 +39,19 @@ class UiServices;
 //   form1_layout.cpp   the form definition: design places, captions, fonts, tab order
 //   window_modes.cpp   start-up, the size modes L, M and S, "Sv", the exit
 //   browser.cpp        the drive, directory and file lists and the current file
-//   viewer.cpp         showing the selected file, its text encoding chosen
-//                      by hand, the line cut of Text2
+//   disk_follow.cpp    the lists following changes on the disk, F5 and the
+//                      lists' context menu, hidden files shown or not
+//   media.cpp          mounted media as drives
+//   viewer.cpp         showing the selected file, its text encoding or hex
+//                      dump chosen by hand, decoding the next pictures
+//                      ahead, the line cut of Text2
 //   pane_layout.cpp    which panes show, their places, fitting the window
 //   edit_buttons.cpp   the enabling of the text tool buttons
 //   auto_mode.cpp      the automatic mode: Command7, Timer1
 //   clipboard_copy.cpp "Cp": a text pane's selection or the picture to the
 //                      clipboard, and the record of the text pane used last
 //   drop_file.cpp      a file dropped onto the window from another program
+//   start_path.cpp     the file or folder named on the command line
 //   shortcuts.cpp      the directory shortcuts Command1
 //   dialog_menus.cpp   "設定" and "About": the settings dialog and the About box
 // and in src/file_ops/:
@@ -83,9 +92,11 @@ class Form1 {
   void Command7_Click(int Index);
   void Timer1_Timer();
   void Command10_Click();
+  void Picture1_Loaded();  // a picture decoded on a worker thread is ready (or failed)
   void Text1_GotFocus();
   void Text2_GotFocus();
   void Form_OLEDragDrop(const QStringList& hostFiles);
+  void OpenStartPath(const QString& hostPath);  // the command line's PATH, after Form_Load
   void Command2_Click();
   void Command3_Click();
   void Command4_Click();
@@ -105,6 +116,10 @@ class Form1 {
   void Command1_Click(int Index);
   void Setting_idm_Click();
   void About_idm_Click();
+  void Watcher1_Change();
+  void ListMenu1_Refresh();
+  void ListMenu1_ShowHidden();
+  void Mounts1_Change();
 
   // Shared routines.
   void SaveSettings();  // the store's SaveSettings; a failure beeps and shows the error box
@@ -117,12 +132,20 @@ class Form1 {
   static QString ExtensionOf(const QString& file);
   void ShowFile();
   void OpenMediaFile(const QString& hostPath);
+  void DecodeAhead();  // the next pictures in the direction of stepping, on the worker thread
   void ShowText(const QString& hostPath);
   void ChooseTextEncoding(const QByteArray& encoding);  // empty: detect it
+  void ChooseTextView(bool hexDump);                    // "表示": "ﾃｷｽﾄ" or "16進ﾀﾞﾝﾌﾟ"
   void ShowPanes();
   void ArrangePanes();
+  QSize PictureBound() const;  // twips: the largest picture a fitted window shows whole
   void UpdateEditButtons();
   void UpdateAutoControls();
+  // The lists re-read in place after a change on the disk (see disk_follow.cpp).
+  void FollowDisk();
+  void WatchShownPlaces();
+  void ApplyShowHiddenFiles();
+  void ReleaseUnmountedMedia(const QString& chosen);
   void ApplyAutoInterval();  // Timer1's Interval from AutoInterval, within a sound range
   Form3* SettingsDialog() const { return settingsDialog_.get(); }  // null while it is not loaded
 
@@ -169,6 +192,14 @@ class Form1 {
   platform::MenuItem Sep4{&Ather_idm};
   platform::MenuItem About_idm{&Ather_idm};
 
+  // Not on the form: the lists' context menu (and F5), and the watch of the
+  // directory and the file shown.
+  platform::ListMenu ListMenu1{Form.widget(), {&Dir1, &File1}};
+  platform::DiskWatcher Watcher1;
+  // Mounted media as drives, following the mount table.
+  platform::MountWatcher Mounts1;
+  platform::MediaDrives Media1;
+
   // False until the window has been fitted to a picture or put back on its
   // size mode's rectangle for the file selected last.
   bool SizeSettled = false;
@@ -191,11 +222,18 @@ class Form1 {
   // the encoding is detected.
   QByteArray ChosenTextEncoding;
   QString ChosenTextFile;
+  // The text file shown as a hex dump ("16進ﾀﾞﾝﾌﾟ") while it stays
+  // CurrentFile; empty while the text is shown as text.
+  QString HexDumpFile;
+  // The file list's entry shown last: the direction of stepping.
+  int LastShownIndex = -1;
   // True while Form_Load runs, before the window is shown.
   bool Loading = false;
   // How many times ShowFile has run: a media file whose opening waits for the
   // window to show is opened only while it is still the file shown last.
   unsigned FilesShown = 0;
+  // How many times the lists were re-read after a change on the disk.
+  unsigned DiskRereads = 0;
 
  private:
   // The left edge of the viewing area's panes, in twips, at run time.
@@ -217,6 +255,7 @@ class Form1 {
   void ConnectEvents();
   void RunExitSequence();  // the exit sequence of "終了" and of closing the window
   bool ShowDrivesDirectory();
+  bool ShowHostPlace(const QString& host, bool unfilterIfNeeded);
   void FallBackToStartDrive();
 
   // Shared steps of the file commands (file_ops/file_commands.cpp).

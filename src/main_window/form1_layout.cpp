@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "main_window/form1.h"
-#include "platform/controls/classic_colors.h"
 #include "platform/core/twips.h"
+#include "platform/ui/classic_colors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/program_icon.h"
 

@@ -29,7 +29,10 @@ void Form1::ShowPanes() {
 
 void Form1::ArrangePanes() {
   if (Form.WindowState() == platform::FormWindow::kNormal) {
-    if (settings_.ViewKind == SettingsStore::kViewPicture && settings_.AutoImageSize != 0 && !SizeSettled) {
+    // A picture still being decoded is fitted to when it is ready.
+    const bool pictureReady = !Picture1.Loading();
+    if (settings_.ViewKind == SettingsStore::kViewPicture && settings_.AutoImageSize != 0 && !SizeSettled &&
+        pictureReady) {
       // Settled first: the resizes below raise ArrangePanes again, which must not fit twice.
       // The window grows no further than its screen's room; a larger picture
       // is shown cut.
@@ -69,3 +72,11 @@ void Form1::ArrangePanes() {
 }
 
 void Form1::Form_Resize() { ArrangePanes(); }
+
+// A picture larger than this is decoded reduced to fit: the window fitted to
+// it then shows it whole. Never less than a small window's room.
+QSize Form1::PictureBound() const {
+  constexpr QSize kLeast(320 * 15, 240 * 15);
+  return QSize(Form.AvailableWidth() - kFitExtraWidth, Form.AvailableHeight() - kFitExtraHeight)
+      .expandedTo(kLeast);
+}

@@ -1,6 +1,7 @@
 // The viewer: shows the selected file by its extension, the text encoding
-// chosen by hand from the text panes' context menu, and the line-cut key of
-// the second text pane.
+// and the hex dump chosen by hand from the text panes' context menu, and the
+// line-cut key of the second text pane.
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <array>
@@ -8,6 +9,7 @@
 #include "main_window/form1.h"
 #include "platform/core/drives.h"
 #include "platform/core/error.h"
+#include "platform/text/hex_dump.h"
 #include "platform/text/line_cut.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/clipboard.h"
@@ -15,7 +17,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPictureExtensions = {"bmp", "dib", "ico", "wmf"};
+// Pictures: those of the picture box's own readers, then Qt's image readers'.
+constexpr std::array<const char*, 16> kPictureExtensions = {"bmp",  "dib",  "ico",  "wmf",  //
+                                                            "png",  "jpg",  "jpeg", "jpe", "gif",
+                                                            "webp", "tif",  "tiff", "tga",  //
+                                                            "svg",  "svgz", "pdf"};
 constexpr std::array<const char*, 3> kMediaExtensions = {"wav", "mid", "avi"};
 constexpr int kCtrlY = 25;
 
@@ -44,6 +50,7 @@ bool IsOneOf(const QString& ext, const std::array<const char*, N>& list) {
 
 void Form1::ShowFile() {
   ++FilesShown;
+  Picture1.CancelLoading();  // a picture still being decoded is no longer wanted
   if (settings_.CurrentName.isEmpty()) {
     Text1.SetText(QString());
     settings_.ViewKind = SettingsStore::kViewText;
@@ -57,14 +64,19 @@ void Form1::ShowFile() {
   if (IsOneOf(settings_.CurrentExt, kPictureExtensions)) {
     settings_.ViewKind = SettingsStore::kViewPicture;
     UpdateEditButtons();
-    platform::IgnoreFailure([&] { Picture1.LoadPicture(hostPath); });
-    ShowPanes();
+    // A large picture is decoded on a worker thread: the panes show what they
+    // showed until Picture1_Loaded.
+    bool loaded = true;
+    platform::IgnoreFailure([&] { loaded = Picture1.LoadPicture(hostPath, PictureBound()); });
+    if (loaded) ShowPanes();
+    DecodeAhead();
     return;
   }
   if (IsOneOf(settings_.CurrentExt, kMediaExtensions)) {
     settings_.ViewKind = SettingsStore::kViewMedia;
     UpdateEditButtons();
     ShowPanes();
+    DecodeAhead();
     if (!Loading) {
       OpenMediaFile(hostPath);
       return;
@@ -82,6 +94,38 @@ void Form1::ShowFile() {
   UpdateEditButtons();
   ShowText(hostPath);
   ShowPanes();
+  DecodeAhead();
+}
+
+// The next pictures in the direction the user steps through the file list
+// (down unless the last step went up) are decoded on the worker thread
+// before they are selected. The picture shown stays the selected file's:
+// what is decoded ahead only waits to be asked for. Not for the file the
+// start shows: the start loads no image plugin and decodes nothing unasked.
+void Form1::DecodeAhead() {
+  constexpr int kPicturesAhead = 2;
+  constexpr int kEntriesLooked = 4;
+  const int index = File1.ListIndex();
+  if (index < 0) return;
+  const int step = index < LastShownIndex ? -1 : 1;
+  LastShownIndex = index;
+  if (Loading) return;
+  QStringList hostPaths;
+  for (int i = index + step, looked = 0;
+       i >= 0 && i < File1.ListCount() && looked < kEntriesLooked && hostPaths.size() < kPicturesAhead;
+       i += step, ++looked) {
+    const QString name = File1.List(i);
+    if (!IsOneOf(QFileInfo(name).suffix().toLower(), kPictureExtensions)) continue;
+    platform::IgnoreFailure(
+        [&] { hostPaths << drives_.HostPath(settings_.CurrentDir + QLatin1Char('\\') + name); });
+  }
+  Picture1.DecodeAhead(hostPaths, PictureBound());
+}
+
+// The rest of ShowFile for a picture decoded on a worker thread: it is the
+// selected file's, since every ShowFile cancels the one before.
+void Form1::Picture1_Loaded() {
+  if (settings_.ViewKind == SettingsStore::kViewPicture) ShowPanes();
 }
 
 // The media control plays the file from its start.
@@ -96,12 +140,21 @@ void Form1::OpenMediaFile(const QString& hostPath) {
 }
 
 // Text1 shows the file's text in the encoding chosen for it, else in the one
-// detected; an unreadable file leaves the pane empty.
+// detected, or the hex dump of the same bytes when that is chosen for it; an
+// unreadable file leaves the pane empty.
 void Form1::ShowText(const QString& hostPath) {
   if (settings_.CurrentFile != ChosenTextFile) ChosenTextEncoding.clear();
+  if (settings_.CurrentFile != HexDumpFile) HexDumpFile.clear();
   QString text;
   platform::IgnoreFailure([&] {
     const QByteArray bytes = platform::ReadTextFileHead(hostPath);
+    if (!HexDumpFile.isEmpty()) {
+      // Its characters are CP932's, which "Sv" then writes them in.
+      text = platform::HexDump(QByteArrayView(bytes).first(std::min(bytes.size(), platform::kMaxTextBytes)));
+      ShownTextEncoding = platform::SystemEncoding();
+      ShownTextBytes.clear();
+      return;
+    }
     const platform::DecodedText decoded = ChosenTextEncoding.isEmpty()
                                               ? platform::DecodeText(bytes)
                                               : platform::DecodeText(bytes, ChosenTextEncoding);
@@ -122,12 +175,24 @@ void Form1::ChooseTextEncoding(const QByteArray& encoding) {
   ShowText(hostPath);
 }
 
+// Shows the text file in view again, as text or as a hex dump.
+void Form1::ChooseTextView(bool hexDump) {
+  if (settings_.ViewKind != SettingsStore::kViewText || settings_.CurrentName.isEmpty()) return;
+  HexDumpFile = hexDump ? settings_.CurrentFile : QString();
+  QString hostPath;
+  platform::IgnoreFailure([&] { hostPath = drives_.HostPath(settings_.CurrentFile); });
+  ShowText(hostPath);
+}
+
 // "文字コード": 自動判別 or an encoding for the text file in view, with the
-// way it is read marked (an encoding outside the list shows under its name).
+// way it is read marked (an encoding outside the list shows under its name);
+// "表示": the text file as text or as a hex dump.
 void Form1::TextPane_ContextMenu(QMenu* menu) {
   menu->addSeparator();
+  const bool textShown = settings_.ViewKind == SettingsStore::kViewText && !settings_.CurrentName.isEmpty();
+  const bool hexDump = textShown && HexDumpFile == settings_.CurrentFile;
   QMenu* encodings = menu->addMenu(QStringLiteral("文字コード"));
-  encodings->setEnabled(settings_.ViewKind == SettingsStore::kViewText && !settings_.CurrentName.isEmpty());
+  encodings->setEnabled(textShown && !hexDump);
   const auto addChoice = [&](const QString& label, const QByteArray& encoding, bool marked) {
     QAction* action = encodings->addAction(label);
     action->setCheckable(true);
@@ -146,6 +211,15 @@ void Form1::TextPane_ContextMenu(QMenu* menu) {
   }
   if (!listed)
     addChoice(QString::fromLatin1(ShownTextEncoding.name), ShownTextEncoding.name, true)->setEnabled(false);
+
+  QMenu* views = menu->addMenu(QStringLiteral("表示"));
+  views->setEnabled(textShown);
+  for (const bool dump : {false, true}) {
+    QAction* action = views->addAction(dump ? QStringLiteral("16進ﾀﾞﾝﾌﾟ") : QStringLiteral("ﾃｷｽﾄ"));
+    action->setCheckable(true);
+    action->setChecked(dump == hexDump);
+    QObject::connect(action, &QAction::triggered, &Form, [this, dump] { ChooseTextView(dump); });
+  }
 }
 
 // Ctrl+Y cuts the caret's line, with its line end, to the clipboard.

@@ -37,6 +37,8 @@ int16_t ToInt16(int twips) {
 void Form1::Form_Load() {
   Loading = true;
   settings_.LoadSettings();
+  ApplyShowHiddenFiles();
+  Media1.Update(Mounts1.Mounts());  // RefreshLists shows them in the drive list
   settings_.SizeMode = 1;
   ApplyWindowPos();
   Form.SetLeft(settings_.RectM.Left);

@@ -6,6 +6,8 @@
 namespace {
 
 const QString kSettingsFile = QStringLiteral("Quorvin.INI");
+const QString kListSection = QStringLiteral("List");
+const QString kShowHiddenKey = QStringLiteral("ShowHidden");
 
 }  // namespace
 
@@ -17,6 +19,13 @@ void SettingsStore::LoadSettings() {
     const std::optional<QString> value = profile_.ReadValue(row.section, row.key, kSettingsFile);
     row.read(*this, value.value_or(row.defaultIsProgramDirectory ? programDirectory_() : row.defaultText));
   }
+  const std::optional<QString> hidden = profile_.ReadValue(kListSection, kShowHiddenKey, kSettingsFile);
+  ShowHiddenFiles = hidden && ReadSettingsNumber(*hidden) != 0 ? 1 : 0;
+}
+
+bool SettingsStore::SaveShowHiddenFiles() {
+  return profile_.WritePrivateProfileString(kListSection, kShowHiddenKey, QString::number(ShowHiddenFiles),
+                                            kSettingsFile) != 0;
 }
 
 bool SettingsStore::SaveSettings() {

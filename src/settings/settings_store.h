@@ -27,8 +27,9 @@ class SettingsStore {
   // executable; it is asked each time a shortcut default is needed.
   SettingsStore(platform::ProfileFiles& profile, std::function<QString()> programDirectory);
 
-  // Reads all 29 keys; a missing file or key takes its default. Values are
-  // read whole, so a save writes back what the file held.
+  // Reads all 29 keys, and the lists' own option ShowHiddenFiles; a missing
+  // file or key takes its default. Values are read whole, so a save writes
+  // back what the file held.
   void LoadSettings();
   // Writes all 29 keys in their order into the file, which is rewritten once:
   // a key that cannot be stored ends the save, and the keys before it are
@@ -50,6 +51,12 @@ class SettingsStore {
   int16_t StartAllFiles = 0;
   int16_t AutoInterval = 0;
   int16_t MciTimeFirst = 0;
+
+  // The lists' own option, in a section of its own ([List] ShowHidden, 0 or
+  // 1): not one of the 29 keys, and written only when the user changes it,
+  // by SaveShowHiddenFiles (false when the file cannot be written).
+  int16_t ShowHiddenFiles = 0;
+  [[nodiscard]] bool SaveShowHiddenFiles();
 
   // Run-time state, never written to the file.
   int16_t SizeMode = 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <utility>
@@ -68,10 +69,28 @@ class Launch : public testing_support::ProgramUnderTest {
     QFile::remove(map.host("c/files/zz.mark"));
   }
 
+  bool LinkSystemMime() const {
+    map.box().mkdir("sys");
+    return QFile::link(QStringLiteral("/usr/share/mime"), map.host("sys/mime"));
+  }
+  // A desktop entry in the user's applications folder.
+  void InstallDesktopFile(const char* id, const QString& exec) const {
+    map.box().write(QStringLiteral("share/applications/") + QString::fromLatin1(id),
+                    "[Desktop Entry]\nType=Application\nName=Test\nExec=" + QFile::encodeName(exec) + "\n");
+  }
+
   RecordingProgram recorder{map.host("bin/qvrecord"), map.host("records")};
   RecordingProgram stored{map.host("c/Tools/QvRecord"), map.host("records")};
   RecordingProgram blanks{map.host("c/my tools/QvRecord"), map.host("records")};
   ScopedEnv path_{"PATH", QFile::encodeName(map.host("bin")) + ':' + qgetenv("PATH")};
+  // The desktop's folders: the user's in the sandbox, the system's holding
+  // nothing but its MIME database, so no application of this machine is
+  // ever started.
+  bool systemMime_ = LinkSystemMime();
+  ScopedEnv dataHome_{"XDG_DATA_HOME", QFile::encodeName(map.host("share"))};
+  ScopedEnv dataDirs_{"XDG_DATA_DIRS", QFile::encodeName(map.host("sys"))};
+  ScopedEnv configDirs_{"XDG_CONFIG_DIRS", QFile::encodeName(map.host("no-system-config"))};
+  ScopedEnv desktop_{"XDG_CURRENT_DESKTOP", std::nullopt};
 };
 
 TEST_F(Launch, ADoubleClickStartsTheAssociatedProgramWithTheFileAsItsOneArgument) {
@@ -166,35 +185,81 @@ TEST_F(Launch, NamesThatAreNotUtf8ReachTheProgramWithTheirBytes) {
   }
 }
 
-TEST_F(Launch, WithoutAWinIniEntryTheDesktopsDefaultApplicationOpensTheFile) {
-  map.box().write("config/quorvin/WIN.INI", "[Extensions]\nmark=qvrecord ^.mark\n");
-  map.box().write("c/files/notes.txt", "plain text\n");
-  map.box().write("share/applications/quorvin-test-recorder.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
-                      QFile::encodeName(recorder.path()) + " %f\nMimeType=text/plain;\n");
+// A type only the user's own MIME database knows, whose default only the
+// user's mimeapps.list names, on a machine where xdg-open cannot open it (it
+// sniffs the contents, finds text/plain and no opener, and exits 3): the
+// chosen program starts with the file, and xdg-open is never asked.
+TEST_F(Launch, WithoutAWinIniEntryTheProgramTheDesktopChoseOpensTheFile) {
+  if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+    GTEST_SKIP() << "update-mime-database is not installed (scripts/setup.sh installs shared-mime-info)";
+  map.box().write("share/mime/packages/quorvin-test.xml",
+                  "<?xml version=\"1.0\"?>\n"
+                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                  "  <mime-type type=\"application/x-quorvin-test\"><glob pattern=\"*.qvt\"/></mime-type>\n"
+                  "</mime-info>\n");
+  ASSERT_EQ(QProcess::execute(QStringLiteral("update-mime-database"), {map.host("share/mime")}), 0);
+  InstallDesktopFile("quorvin-test-recorder.desktop", recorder.path() + QStringLiteral(" %f"));
+  InstallDesktopFile("quorvin-test-broken.desktop", map.host("bin/not-there") + QStringLiteral(" %f"));
   map.box().write("config/mimeapps.list",
-                  "[Default Applications]\ntext/plain=quorvin-test-recorder.desktop;\n");
-  ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(map.host("share")));
-  ScopedEnv configDirs("XDG_CONFIG_DIRS", QFile::encodeName(map.host("no-system-config")));
-  ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);  // xdg-open's own lookup, on every desktop
-  // xdg-open consults the associations only where there is a display.
-  ScopedEnv display("DISPLAY", qEnvironmentVariableIsSet("DISPLAY") ? qgetenv("DISPLAY") : QByteArray(":99"));
-  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-    GTEST_SKIP() << "xdg-open is not installed (scripts/setup.sh installs xdg-utils)";
+                  "[Default Applications]\napplication/x-quorvin-test=quorvin-test-recorder.desktop;\n"
+                  "text/x-csrc=quorvin-test-broken.desktop;\n");
+  const char* const noOpener = "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > \"$0.asked\"\nexit 3\n";
+  map.box().write("bin/xdg-open", noOpener);
+  QFile::setPermissions(map.host("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  map.box().write("c/files/doc.qvt", "plain text to file(1)\n");
+  map.box().write("c/files/prog.c", "int main;\n");
   StartProgram();
-  DoubleClick(QStringLiteral("notes.txt"));
+
+  DoubleClick(QStringLiteral("doc.qvt"));
   const auto runs = AwaitRuns(1);
   ASSERT_EQ(runs.size(), 1);
-  EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/notes.txt")});
+  EXPECT_EQ(runs[0].arguments, QStringList{Host("c/files/doc.qvt")});
   recorder.Forget();
 
+  // A default whose program is missing, and a type without any: silence.
+  for (const char* name : {"prog.c", "x.qvx"}) {
+    SCOPED_TRACE(name);
+    map.box().write(QStringLiteral("c/files/") + QString::fromLatin1(name), "x");
+    DoubleClick(QString::fromLatin1(name));
+    ExpectNothingStarted();
+  }
+  EXPECT_TRUE(ui.boxes.isEmpty());
+  EXPECT_EQ(ui.beeps, 0);
+
   // An entry with an empty value is there: it leaves the type without a
-  // program instead of handing it to the desktop. A recording xdg-open ahead
-  // of the real one on PATH tells at once whether it was asked.
-  RecordingProgram xdgOpen{map.host("bin/xdg-open"), map.host("records")};
-  map.box().write("config/quorvin/WIN.INI", "[Extensions]\nmark=qvrecord ^.mark\ntxt=\n");
-  DoubleClick(QStringLiteral("notes.txt"));
+  // program instead of handing it to the desktop.
+  map.box().write("config/quorvin/WIN.INI", "[Extensions]\nmark=qvrecord ^.mark\nqvt=\n");
+  DoubleClick(QStringLiteral("doc.qvt"));
   ExpectNothingStarted();
+  EXPECT_FALSE(QFile::exists(map.host("bin/xdg-open.asked"))) << "xdg-open is not asked";
+}
+
+// With the stored default editor, which exists on no Linux machine, "ｴﾃﾞｨﾀ"
+// starts the desktop's default application for plain text, with no file;
+// the settings file stays as it was.
+TEST_F(Launch, TheMissingDefaultEditorGivesWayToTheDesktopsTextEditor) {
+  InstallDesktopFile("quorvin-test-editor.desktop", recorder.path() + QStringLiteral(" %F"));
+  map.box().write("config/mimeapps.list",
+                  "[Default Applications]\ntext/plain=quorvin-test-editor.desktop;\n");
+  map.box().write("config/quorvin/Quorvin.INI", "[Dir]\nEdit=c:\\windows\\notepad.exe\n");
+  const QByteArray before = map.box().read("config/quorvin/Quorvin.INI");
+  StartProgram();
+  ASSERT_EQ(settings->EditorPath, "c:\\windows\\notepad.exe");
+  form->Exted_idm.action()->trigger();
+  const auto runs = AwaitRuns(1);
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].arguments, QStringList());
+  EXPECT_TRUE(ui.boxes.isEmpty());
+  EXPECT_EQ(settings->EditorPath, "c:\\windows\\notepad.exe");
+  EXPECT_EQ(map.box().read("config/quorvin/Quorvin.INI"), before);
+  recorder.Forget();
+
+  // The same text with another case is a setting the user made: it is tried
+  // as it stands, and reported.
+  settings->EditorPath = "C:\\WINDOWS\\NOTEPAD.EXE";
+  form->Exted_idm.action()->trigger();
+  ASSERT_EQ(ui.boxes.size(), 1);
+  EXPECT_EQ(ui.boxes[0].text, QStringLiteral("エディタが見つかりませんでした"));
 }
 
 TEST_F(Launch, TheEditorStartsWithNoFileAndOneThatCannotStartIsReported) {

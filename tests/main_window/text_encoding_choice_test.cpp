@@ -31,11 +31,12 @@ const QStringList kChoices = {kAutomatic,
                               QStringLiteral("UTF-16BE")};
 
 // A pane's context menu, open as a right click (or the Menu key) leaves it,
-// and its "文字コード" submenu.
+// and its "文字コード" submenu (or another one named).
 class EncodingMenu {
  public:
   enum class Opened { kRightClick, kMenuKey };
-  explicit EncodingMenu(platform::TextBox& pane, Opened how = Opened::kRightClick) {
+  explicit EncodingMenu(platform::TextBox& pane, Opened how = Opened::kRightClick,
+                        const QString& submenu = QStringLiteral("文字コード")) {
     auto* edit = static_cast<QAbstractScrollArea*>(pane.widget());
     if (how == Opened::kMenuKey) {  // as the windowing system delivers it
       QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
@@ -48,7 +49,7 @@ class EncodingMenu {
     menu_ = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu_ == nullptr) return;
     for (QAction* action : menu_->actions())
-      if (action->text() == QStringLiteral("文字コード")) encodings_ = action->menu();
+      if (action->text() == submenu) encodings_ = action->menu();
   }
   ~EncodingMenu() {
     if (menu_ != nullptr) menu_->close();
@@ -205,6 +206,65 @@ TEST_F(TextEncodingChoice, TheMenuFollowsWhatIsInView) {
   EncodingMenu menu(f.Text1);
   ASSERT_TRUE(menu.found());
   EXPECT_FALSE(menu.enabled());
+}
+
+}  // namespace
+
+namespace {
+
+const QString kText = QStringLiteral("ﾃｷｽﾄ");
+const QString kHexDump = QStringLiteral("16進ﾀﾞﾝﾌﾟ");
+
+EncodingMenu ViewMenu(platform::TextBox& pane) {
+  return EncodingMenu(pane, EncodingMenu::Opened::kRightClick, QStringLiteral("表示"));
+}
+
+// "表示": the text view by default; "16進ﾀﾞﾝﾌﾟ" shows the same head of the
+// file (up to 32767 bytes, past its zero bytes) as a dump, while the file
+// stays selected; "Ac" and "Sv" then copy and write the dump in CP932.
+TEST_F(TextEncodingChoice, TheHexDumpShowsTheFilesHeadWhileItStaysSelected) {
+  QByteArray binary(
+      "\x7f"
+      "ELF\0\x82\xa0",
+      7);
+  binary += QByteArray(40000, 'x');
+  const QString file = files.box.write("program", binary);
+  run.Show(file);
+  {
+    EncodingMenu menu = ViewMenu(f.Text1);
+    ASSERT_TRUE(menu.found());
+    EXPECT_EQ(menu.Items(), (QStringList{kText, kHexDump}));
+    EXPECT_EQ(menu.Marked(), QStringList{kText});
+    menu.Choose(kHexDump);
+  }
+  const QStringList lines = f.Text1.Text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), (32767 + 15) / 16 + 1) << "the 32767 bytes the text pane reads, a line for 16";
+  EXPECT_EQ(lines[0],
+            QStringLiteral("00000000  7F 45 4C 46 00 82 A0 78 78 78 78 78 78 78 78 78  .ELF.あxxxxxxxxx"));
+  EXPECT_EQ(lines[2047],
+            QStringLiteral("00007FF0  78 78 78 78 78 78 78 78 78 78 78 78 78 78 78     xxxxxxxxxxxxxxx"));
+  EXPECT_EQ(ViewMenu(f.Text2).Marked(), QStringList{kHexDump});
+  EXPECT_FALSE(EncodingMenu(f.Text1).enabled()) << "a dump's characters are CP932's";
+
+  const QString dump = f.Text1.Text();
+  run.Show(file);
+  EXPECT_EQ(f.Text1.Text(), dump) << "shown again while it stays selected";
+  f.Command11_Click();  // "Sw": both panes
+  f.Command13_Click();  // "Ac"
+  EXPECT_EQ(f.Text2.Text(), dump);
+  EXPECT_EQ(f.ShownTextEncoding, platform::SystemEncoding());
+
+  ViewMenu(f.Text1).Choose(kText);
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("\x7f"
+                                           "ELF"));
+  ViewMenu(f.Text1).Choose(kHexDump);
+  run.Show(files.box.write("other.txt", "other"));
+  run.Show(file);
+  EXPECT_EQ(f.Text1.Text(), QStringLiteral("\x7f"
+                                           "ELF"))
+      << "another file selected: text again";
+  run.Show(files.box.write("a.png", "\x89PNG"));
+  EXPECT_FALSE(ViewMenu(f.Text1).enabled()) << "nothing to dump with a picture in view";
 }
 
 }  // namespace

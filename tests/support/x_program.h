@@ -4,6 +4,8 @@
 // the display, and one start of the program on it driven with xdotool. The
 // test target defines QUORVIN_BINARY, the program's path.
 
+#include <signal.h>
+
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -26,28 +28,44 @@ inline std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.x << "," << g.y << " " << g.width << "x" << g.height;
 }
 
-// One start of the built program on the display, with the sandbox's settings.
+// One start of the built program on the display, with the sandbox's settings;
+// or of another program (with its arguments and a PATH of its own) that starts
+// the built program, as a file manager does through the desktop entry.
 class Program {
  public:
-  Program(const VirtualDisplay& display, const ProgramFiles& files) : display_(display.name()) {
+  Program(const VirtualDisplay& display, const ProgramFiles& files,
+          const QString& program = QStringLiteral(QUORVIN_BINARY), const QStringList& arguments = {},
+          const QString& path = {})
+      : display_(display.name()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), files.box.path(QStringLiteral("config")));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!path.isEmpty()) env.insert(QStringLiteral("PATH"), path);
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(files.box.root());
-    process_.start(QStringLiteral(QUORVIN_BINARY), {});
+    const bool direct = program == QStringLiteral(QUORVIN_BINARY);
+    if (!direct) {
+      // The built program inherits the starter's output, which must outlive
+      // the starter: not the pipes of this process.
+      process_.setStandardOutputFile(QProcess::nullDevice());
+      process_.setStandardErrorFile(QProcess::nullDevice());
+    }
+    process_.start(program, arguments);
     static_cast<void>(QTest::qWaitFor(
         [&] {
           window_ = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--name"), QStringLiteral("^Quorvin!!$")})
                         .section(QLatin1Char('\n'), 0, 0);
-          return !window_.isEmpty() || process_.state() == QProcess::NotRunning;
+          return !window_.isEmpty() || (direct && process_.state() == QProcess::NotRunning);
         },
         10000));
+    pid_ = direct ? process_.processId()
+                  : Xdotool({QStringLiteral("getwindowpid"), window_}).toLongLong();  // _NET_WM_PID
   }
   ~Program() {
+    if (pid_ > 0 && pid_ != process_.processId()) ::kill(static_cast<pid_t>(pid_), SIGKILL);
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(3000);
@@ -85,7 +103,7 @@ class Program {
   // The program's visible windows, by X window id.
   QStringList windows() const {
     return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(process_.processId()), QStringLiteral("--name"), QString()})
+                    QString::number(pid_), QStringLiteral("--name"), QString()})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
   // Waits for a visible window of the program with that caption, a dialog
@@ -148,6 +166,7 @@ class Program {
   QString display_;
   QProcess process_;
   QString window_;
+  qint64 pid_ = 0;  // the program's, whoever started it
 };
 
 }  // namespace testing_support

@@ -7,10 +7,16 @@
 #include <algorithm>
 
 #include "platform/core/twips.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 
-Control::Control(QWidget* widget) : widget_(widget) { RememberPixels(widget_->geometry()); }
+// Every colour the control shows is the program's, set on it, so neither the
+// desktop's palette nor the application's reaches it.
+Control::Control(QWidget* widget) : widget_(widget) {
+  widget_->setPalette(ProgramPalette());
+  RememberPixels(widget_->geometry());
+}
 
 QRect Control::GeometryPixels() const { return widget_->geometry(); }
 

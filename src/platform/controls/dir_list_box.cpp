@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QListView>
+#include <QScrollBar>
 #include <utility>
 
 #include "platform/controls/name_list_model.h"
@@ -82,7 +83,13 @@ void DirListBox::SetPath(const QString& path) {
   emit Change();
 }
 
-void DirListBox::Refresh() { Show(Read(path_)); }
+void DirListBox::Refresh() {
+  Listing listing = Read(path_);
+  const int scrolled = view_->verticalScrollBar()->value();
+  Show(std::move(listing));
+  view_->doItemsLayout();
+  view_->verticalScrollBar()->setValue(scrolled);
+}
 
 void DirListBox::Open(const QString& path) {
   try {

@@ -16,7 +16,8 @@ class NameListModel;
 // The directory list: the chain of folders from the drive's root down to Path
 // as open folders, then Path's subdirectories as closed folders (sorted
 // without regard to case; hidden dot folders and names a DOS path cannot
-// carry left out). The user opens an entry by double click or Enter.
+// carry left out, unless Drives' listings show hidden names). The user opens an entry by double click or
+// Enter.
 //
 // Whenever Path changes, by the user or from code, it becomes the current
 // directory of its drive (through Drives), and Change is raised.
@@ -33,7 +34,8 @@ class DirListBox : public Control {
   // it is the one shown; one that may not be read shows its chain without
   // subdirectories.
   void SetPath(const QString& path);
-  // Re-reads the subdirectories; throws like SetPath when Path is gone.
+  // Re-reads the subdirectories, keeping the scroll position; throws like
+  // SetPath when Path is gone.
   void Refresh();
 
  signals:

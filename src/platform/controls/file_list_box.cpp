@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
@@ -94,6 +95,20 @@ void FileListBox::SetPattern(const QString& patternList) {
 }
 
 void FileListBox::Refresh() { Load(path_, pattern_); }
+
+bool FileListBox::Reread() {
+  const QString selected = FileName();
+  const int scrolled = view_->verticalScrollBar()->value();
+  Load(path_, pattern_);
+  const qsizetype found = selected.isEmpty() ? -1 : model_->Names().indexOf(selected);
+  if (found >= 0) {
+    index_ = static_cast<int>(found);  // first: the view's echo is no user's choice
+    view_->setCurrentIndex(model_->index(index_));
+  }
+  view_->doItemsLayout();  // the scroll range of the new rows, at once
+  view_->verticalScrollBar()->setValue(scrolled);
+  return selected.isEmpty() || found >= 0;
+}
 
 QString FileListBox::FileName() const { return List(index_); }
 

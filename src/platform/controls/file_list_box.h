@@ -16,7 +16,8 @@ class NameListModel;
 // The file list: the files of a directory (Path) that match a pattern list
 // (Pattern, default "*.*"; see FilePattern), sorted without regard to case,
 // names as stored on disk. Hidden (dot) files, and names that a DOS path
-// cannot carry, are not listed.
+// cannot carry, are not listed (dot files are where Drives' listings show
+// hidden names).
 //
 // Click is raised on every change of the selection, by mouse or keyboard, and
 // from code by SetListIndex or SetFileName to a different entry; a user's
@@ -45,6 +46,11 @@ class FileListBox : public Control {
   int ListCount() const;
   QString List(int index) const;  // empty outside the list
   void Refresh();                 // throws like SetPath when Path cannot be read any more
+  // Re-reads the list in place, for a change made on the disk by others: the
+  // selected entry stays selected (raising nothing) where it is still listed,
+  // and the view keeps its scroll position. False when the selected entry is
+  // gone; nothing is selected then. Throws like Refresh.
+  bool Reread();
 
  signals:
   void Click();

@@ -18,9 +18,11 @@
 #include <limits>
 
 #include "platform/controls/control.h"
+#include "platform/controls/input_order.h"
 #include "platform/core/host_name.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/core/twips.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 
@@ -95,6 +97,7 @@ class FormWindow::Window : public QMainWindow {
  public:
   Window(FormWindow& control, QWidget* owner, Qt::WindowFlags flags)
       : QMainWindow(owner, flags), control_(control) {
+    setPalette(ProgramPalette());  // the menu bar and the client area take it from here
     setCentralWidget(new QWidget(this));
   }
 
@@ -122,7 +125,8 @@ class FormWindow::Window : public QMainWindow {
     if (event->type() == QEvent::WindowStateChange) control_.AnnounceResize(true);
   }
   void closeEvent(QCloseEvent* event) override {
-    // Asked to close while a command waits for a media file: close after it.
+    // Asked to close while a command waits for a media file, or while events
+    // wait their turn: close after them.
     if (HoldBackWhileWaiting(this, [this] { close(); })) {
       event->ignore();
       return;
@@ -152,6 +156,7 @@ FormWindow::FormWindow(BorderStyle style, QWidget* owner)
   // drag before a control under it (a text box) would take it as text.
   window_->setAcceptDrops(true);
   QCoreApplication::instance()->installEventFilter(this);
+  KeepInputInOrder();
 }
 
 FormWindow::~FormWindow() = default;

@@ -5,9 +5,14 @@
 #include <QMenuBar>
 #include <stdexcept>
 
+#include "platform/ui/program_palette.h"
+
 namespace platform {
 
-MenuItem::MenuItem(QMenuBar* bar) : menu_(bar->addMenu(QString())), action_(menu_->menuAction()) {}
+// A drop-down menu is a window of its own: it takes no colour from the bar.
+MenuItem::MenuItem(QMenuBar* bar) : menu_(bar->addMenu(QString())), action_(menu_->menuAction()) {
+  menu_->setPalette(ProgramPalette());
+}
 
 MenuItem::MenuItem(MenuItem* menu) {
   if (!menu->menu_) throw std::logic_error("menu items belong to a top-level menu");

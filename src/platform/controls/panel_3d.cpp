@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/controls/classic_colors.h"
+#include "platform/ui/classic_colors.h"
 
 namespace platform {
 

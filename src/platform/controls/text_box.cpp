@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "platform/ui/program_palette.h"
+
 namespace platform {
 
 // The widget: a plain text editor that hands keys, focus and pastes to its box.
@@ -30,6 +32,7 @@ class TextBoxEdit : public QPlainTextEdit {
   void ShowContextMenu(const QPoint& globalPosition) {
     QMenu* menu = createStandardContextMenu(viewport()->mapFromGlobal(globalPosition));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPalette(ProgramPalette());  // a window of its own: it takes no colour from the pane
     if (owner != nullptr) emit owner->ContextMenu(menu);
     menu->popup(globalPosition);
   }

@@ -1,103 +1,110 @@
 #include "platform/core/desktop_association.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMimeDatabase>
-#include <QStringList>
+// GIO names struct members "signals", a keyword Qt defines as a macro; this
+// file declares no QObject.
+#undef signals
+
+#include <fcntl.h>
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <memory>
+
+#include "platform/core/error.h"
+#include "platform/core/host_name.h"
 
 namespace platform {
 namespace {
 
-QStringList SearchDirs(const char* variable, const QString& fallback) {
-  const QString value = qEnvironmentVariable(variable);
-  QStringList dirs;
-  for (const QString& dir : (value.isEmpty() ? fallback : value).split(u':', Qt::SkipEmptyParts))
-    if (QDir::isAbsolutePath(dir)) dirs.append(dir);
-  return dirs;
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using AppInfoPtr = std::unique_ptr<GAppInfo, GObjectUnref>;
+
+struct GFreeDeleter {
+  void operator()(gpointer p) const { g_free(p); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+
+// The type the name gives; empty where the name gives none. (A name alone is
+// always "uncertain" to GIO where the contents could tell more, as for
+// .html: only the unknown type counts as none.)
+QString ContentTypeOfName(const QString& fileName) {
+  if (fileName.isEmpty()) return {};
+  const GCharPtr type(g_content_type_guess(HostPathBytes(fileName).constData(), nullptr, 0, nullptr));
+  if (!type || g_content_type_is_unknown(type.get())) return {};
+  return QString::fromUtf8(type.get());
 }
 
-QString HomeDir(const char* variable, const char* belowHome) {
-  const QString value = qEnvironmentVariable(variable);
-  return QDir::isAbsolutePath(value) ? value : QDir::homePath() + QLatin1String(belowHome);
+AppInfoPtr DefaultFor(const QString& contentType) {
+  if (contentType.isEmpty()) return nullptr;
+  return AppInfoPtr(g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE));
 }
 
-QStringList ConfigDirs() {
-  return QStringList{HomeDir("XDG_CONFIG_HOME", "/.config")} +
-         SearchDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-}
-
-QStringList ApplicationDirs() {
-  QStringList dirs{HomeDir("XDG_DATA_HOME", "/.local/share")};
-  dirs += SearchDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-  for (QString& dir : dirs) dir += QLatin1String("/applications");
-  return dirs;
-}
-
-// "gnome-" for each desktop of XDG_CURRENT_DESKTOP, then "" for the common lists.
-QStringList DesktopPrefixes() {
-  QStringList prefixes;
-  for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
-    prefixes.append(desktop.toLower() + u'-');
-  prefixes.append(QString());
-  return prefixes;
-}
-
-// The desktop file ids a list file gives one of the types in a section.
-QStringList ListedApplications(const QString& path, QLatin1String section, const QStringList& types) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  bool inSection = false;
-  while (!file.atEnd()) {
-    const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
-    if (line.startsWith(u'[')) {
-      inSection = line == QLatin1String("[") + section + QLatin1String("]");
-      continue;
-    }
-    const qsizetype equals = line.indexOf(u'=');
-    if (!inSection || equals < 0 || !types.contains(line.left(equals).trimmed())) continue;
-    return line.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) close(fd);
   }
-  return {};
-}
+};
 
-// A desktop file id names applications/a-b.desktop or applications/a/b.desktop.
-bool IsInstalled(const QString& id, const QStringList& applicationDirs) {
-  if (!id.endsWith(QLatin1String(".desktop")) || id.contains(u'/')) return false;
-  QStringList relative{id};
-  for (qsizetype dash = id.indexOf(u'-'); dash >= 0; dash = id.indexOf(u'-', dash + 1))
-    relative.append(QString(id).replace(dash, 1, u'/'));
-  for (const QString& dir : applicationDirs)
-    for (const QString& name : relative)
-      if (QFile::exists(dir + u'/' + name)) return true;
-  return false;
+// In the child, before the program runs: a session of its own, so that it
+// outlives the viewer and no signal of the viewer's terminal reaches it.
+void NewSession(gpointer) { setsid(); }
+
+void Start(GAppInfo* app, const QString* hostFile) {
+  const QString name = QString::fromUtf8(g_app_info_get_id(app) ? g_app_info_get_id(app) : "?");
+  GError* error = nullptr;
+  gboolean started = FALSE;
+  GList* uris = nullptr;
+  GCharPtr uri;
+  if (hostFile) {
+    uri.reset(g_filename_to_uri(HostPathBytes(QFileInfo(*hostFile).absoluteFilePath()).constData(), nullptr,
+                                nullptr));
+    if (uri) uris = g_list_append(uris, uri.get());
+  }
+  if (G_IS_DESKTOP_APP_INFO(app)) {
+    // GIO runs the Exec line itself, without a shell; the program chosen is
+    // the one that starts.
+    const Fd null{open("/dev/null", O_RDWR | O_CLOEXEC)};
+    started = g_desktop_app_info_launch_uris_as_manager_with_fds(
+        G_DESKTOP_APP_INFO(app), uris, nullptr, G_SPAWN_SEARCH_PATH, NewSession, nullptr, nullptr, nullptr,
+        null.fd, null.fd, null.fd, &error);
+  } else {
+    GList* files = nullptr;
+    std::unique_ptr<GFile, GObjectUnref> file;
+    if (hostFile) {
+      file.reset(g_file_new_for_path(HostPathBytes(*hostFile).constData()));
+      files = g_list_append(files, file.get());
+    }
+    started = g_app_info_launch(app, files, nullptr, &error);
+    g_list_free(files);
+  }
+  g_list_free(uris);
+  const QString why = error ? QString::fromUtf8(error->message) : QString();
+  if (error) g_error_free(error);
+  if (!started) throw Error(kErrPathFileAccess, QStringLiteral("Cannot start %1: %2").arg(name, why));
 }
 
 }  // namespace
 
-QString DesktopDefaultApplication(const QString& extension) {
-  if (extension.isEmpty()) return {};
-  const QMimeType type =
-      QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension);
-  if (!type.isValid() || type.isDefault()) return {};
-  const QStringList types = QStringList{type.name()} + type.aliases();
-  const QStringList applicationDirs = ApplicationDirs();
+QString DesktopDefaultApplication(const QString& fileName) {
+  const AppInfoPtr app = DefaultFor(ContentTypeOfName(QFileInfo(fileName).fileName()));
+  return app && g_app_info_get_id(app.get()) ? QString::fromUtf8(g_app_info_get_id(app.get())) : QString();
+}
 
-  QStringList lists;  // in the order they are asked
-  for (const QString& dir : ConfigDirs() + applicationDirs)
-    for (const QString& prefix : DesktopPrefixes())
-      lists.append(dir + u'/' + prefix + QLatin1String("mimeapps.list"));
-  for (const QString& list : lists)
-    for (const QString& id : ListedApplications(list, QLatin1String("Default Applications"), types))
-      if (IsInstalled(id, applicationDirs)) return id;
-  for (const QString& dir : applicationDirs) {
-    for (const auto& [name, section] :
-         {std::pair{"defaults.list", "Default Applications"}, std::pair{"mimeinfo.cache", "MIME Cache"}}) {
-      for (const QString& id :
-           ListedApplications(dir + u'/' + QLatin1String(name), QLatin1String(section), types))
-        if (IsInstalled(id, applicationDirs)) return id;
-    }
-  }
-  return {};
+void StartDefaultApplication(const QString& hostFile) {
+  const AppInfoPtr app = DefaultFor(ContentTypeOfName(QFileInfo(hostFile).fileName()));
+  if (!app) throw Error(kErrFileNotFound, QStringLiteral("No default application for %1").arg(hostFile));
+  Start(app.get(), &hostFile);
+}
+
+void StartDefaultApplicationForType(const QString& contentType) {
+  const AppInfoPtr app = DefaultFor(contentType);
+  if (!app) throw Error(kErrFileNotFound, QStringLiteral("No default application for %1").arg(contentType));
+  Start(app.get(), nullptr);
 }
 
 }  // namespace platform

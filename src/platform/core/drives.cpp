@@ -142,6 +142,39 @@ void Drives::ReadMap() {
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
   if (roots_.empty()) roots_[QStringLiteral("c:")] = QStringLiteral("/");
+  for (auto it = extraRoots_.begin(); it != extraRoots_.end();)
+    it = roots_.emplace(it->first, it->second).second ? std::next(it) : extraRoots_.erase(it);
+}
+
+QString Drives::FreeLetter(const QStringList& avoid) const {
+  for (const bool avoiding : {true, false}) {
+    for (char letter = 'd'; letter <= 'z'; ++letter) {
+      const QString drive = QLatin1Char(letter) + QStringLiteral(":");
+      if (!roots_.count(drive) && !(avoiding && avoid.contains(drive))) return drive;
+    }
+  }
+  return {};
+}
+
+bool Drives::SetExtraDrive(const QString& drive, const QString& hostRoot) {
+  const QString key = DriveOf(drive);
+  if (key.isEmpty() || (roots_.count(key) && !extraRoots_.count(key))) return false;
+  extraRoots_[key] = roots_[key] = hostRoot.isEmpty() ? QString() : QDir::cleanPath(hostRoot);
+  return true;
+}
+
+void Drives::RemoveExtraDrive(const QString& drive) {
+  const QString key = DriveOf(drive);
+  if (!extraRoots_.erase(key)) return;
+  roots_.erase(key);
+  currentDirs_.erase(key);
+  if (currentDrive_ == key) currentDrive_ = roots_.begin()->first;
+}
+
+QString Drives::AddSessionDrive(const QString& hostRoot) {
+  const QString drive = FreeLetter();
+  if (!drive.isEmpty()) SetExtraDrive(drive, hostRoot);
+  return drive;
 }
 
 void Drives::Refresh() {
@@ -224,6 +257,7 @@ QString Drives::DosPath(const QString& hostPath) const {
   QString bestDrive, bestRest;
   qsizetype bestLength = -1;
   for (const auto& [drive, root] : roots_) {
+    if (root.isEmpty()) continue;  // not ready: holds nothing
     QStringList rootForms{root};
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     if (!canonicalRoot.isEmpty() && canonicalRoot != root) rootForms.append(canonicalRoot);

@@ -44,6 +44,22 @@ class Drives {
   // Re-reads the map. Current directories of drives that stay are kept.
   void Refresh();
 
+  // Drives of this run besides the map, never written to it: a folder named
+  // on the command line, mounted media. A letter the map holds, then or
+  // later (the user links it), is the map's. An extra drive whose root is
+  // empty is mapped but not ready.
+  //
+  // The first letter from d: that no drive holds and avoid does not name,
+  // else the first that no drive holds; empty when every letter is taken.
+  QString FreeLetter(const QStringList& avoid = {}) const;
+  // False, changing nothing, when the map holds the letter.
+  bool SetExtraDrive(const QString& drive, const QString& hostRoot);
+  void RemoveExtraDrive(const QString& drive);
+  bool IsExtraDrive(const QString& drive) const { return extraRoots_.count(DriveOf(drive)) != 0; }
+  // A host folder outside every drive on the first free letter; the drive,
+  // or empty when every letter is taken.
+  QString AddSessionDrive(const QString& hostRoot);
+
   QStringList List() const;  // every mapped drive, "c:", "d:" ..., in order
   bool IsMapped(const QString& drive) const;
   bool IsReady(const QString& drive) const;  // mapped, and its root can be read
@@ -103,8 +119,9 @@ class Drives {
   void ReadMap();
 
   QString mapDir_;
-  std::map<QString, QString> roots_;      // "c:" -> host root
-  std::map<QString, Names> currentDirs_;  // "c:" -> names below the root
+  std::map<QString, QString> roots_;       // "c:" -> host root
+  std::map<QString, QString> extraRoots_;  // the drives of this run only
+  std::map<QString, Names> currentDirs_;   // "c:" -> names below the root
   QString currentDrive_;
   HostListingCache listings_;
 };

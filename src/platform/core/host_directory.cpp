@@ -93,10 +93,11 @@ bool Wanted(EntryKinds kinds, bool isDirectory) {
 }
 
 // Calls take(name, hostName, isDirectory, asciiBytes) for each entry the lists
-// may show. Names read as CP932 come last: whether a reading may stand for
-// its entry depends on the whole folder.
+// may show: hidden (dot) names only withHidden, "." and ".." never. Names
+// read as CP932 come last: whether a reading may stand for its entry depends
+// on the whole folder.
 template <typename Take>
-void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
+void ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take) {
   struct Reading {
     QString name, hostName;
     bool isDirectory;
@@ -104,7 +105,7 @@ void ForEachShownEntry(DIR* dir, EntryKinds kinds, Take take) {
   std::vector<Reading> readings;
   while (const dirent* e = readdir(dir)) {
     const char* raw = e->d_name;
-    if (raw[0] == '.') continue;
+    if (raw[0] == '.' && (!withHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
     bool isDirectory = false;
     if (!Kind(dir, e, &isDirectory)) continue;
     const QByteArrayView bytes(raw);
@@ -143,17 +144,18 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
   std::vector<HostEntry> entries;
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return entries;
-  ForEachShownEntry(dir.get(), kinds, [&](QString name, QString hostName, bool isDirectory, QByteArrayView) {
-    entries.push_back({std::move(name), std::move(hostName), isDirectory});
-  });
+  ForEachShownEntry(dir.get(), kinds, false,
+                    [&](QString name, QString hostName, bool isDirectory, QByteArrayView) {
+                      entries.push_back({std::move(name), std::move(hostName), isDirectory});
+                    });
   return entries;
 }
 
-HostListing ReadHostListing(const QString& hostDir) {
+HostListing ReadHostListing(const QString& hostDir, bool withHidden) {
   const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
   if (!dir) return {};
   std::vector<Keyed> directories, files;
-  ForEachShownEntry(dir.get(), EntryKinds::kBoth,
+  ForEachShownEntry(dir.get(), EntryKinds::kBoth, withHidden,
                     [&](QString name, QString, bool isDirectory, QByteArrayView ascii) {
                       std::string key = FoldedKey(name, ascii);
                       (isDirectory ? directories : files).push_back({std::move(key), std::move(name)});

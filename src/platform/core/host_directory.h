@@ -28,11 +28,12 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
 
 // The subdirectories and the files of a host directory from one read, each
 // sorted without regard to case; what ReadHostDirectory leaves out is left
-// out here too, and it fails the same way.
+// out here too (hidden names only unless withHidden; "." and ".." never), and
+// it fails the same way.
 struct HostListing {
   QStringList directories;
   QStringList files;
 };
-HostListing ReadHostListing(const QString& hostDir);
+HostListing ReadHostListing(const QString& hostDir, bool withHidden = false);
 
 }  // namespace platform

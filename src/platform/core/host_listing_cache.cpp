@@ -65,6 +65,7 @@ struct HostListingCache::State {
   };
   std::vector<Kept> kept;
   bool dropPosted = false;
+  bool showHidden = false;
 };
 
 HostListingCache::HostListingCache() : state_(std::make_shared<State>()) {}
@@ -80,8 +81,8 @@ HostListing HostListingCache::Read(const QString& hostDir) {
     if (stamped && it->stamp == stamp) return it->listing;
     kept.erase(it);
   }
-  HostListing listing =
-      ReadHostListing(hostDir);  // stamped before reading: a change while reading reads again
+  HostListing listing = ReadHostListing(
+      hostDir, state_->showHidden);  // stamped before reading: a change while reading reads again
   if (!stamped || !Settled(stamp) || !QCoreApplication::instance()) return listing;
   if (kept.size() >= kMaxKept) kept.erase(kept.begin());
   kept.push_back({hostDir, stamp, listing});
@@ -95,6 +96,14 @@ HostListing HostListingCache::Read(const QString& hostDir) {
     });
   }
   return listing;
+}
+
+bool HostListingCache::ShowHidden() const { return state_->showHidden; }
+
+void HostListingCache::SetShowHidden(bool show) {
+  if (show == state_->showHidden) return;
+  state_->showHidden = show;
+  state_->kept.clear();
 }
 
 }  // namespace platform

@@ -28,6 +28,10 @@ class HostListingCache {
 
   // Throws like ReadHostListing. Copies share their names.
   HostListing Read(const QString& hostDir);
+  // Whether hidden (dot) names are listed; off at first. A change drops what
+  // is kept.
+  bool ShowHidden() const;
+  void SetShowHidden(bool show);
 
  private:
   struct State;

@@ -88,15 +88,23 @@ ProfileDocument ProfileDocument::Parse(QByteArray bytes) {
     return doc;
   }
   doc.encoding_ = IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kCp932;
+  doc.source_ = bytes;  // shared, never changed: the lines point into it
+  doc.lines_.reserve(bytes.count('\n') + 1);
+  // The two usual line ends are shared by all lines that have them.
+  static const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+  static const QByteArray kLf = QByteArrayLiteral("\n");
   bool lineEndKnown = false;
   qsizetype pos = 0;
   while (pos < bytes.size()) {
     const qsizetype newline = bytes.indexOf('\n', pos);
     qsizetype contentEnd = newline < 0 ? bytes.size() : newline;
     const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
-    if (newline >= 0 && contentEnd > pos && bytes[contentEnd - 1] == '\r') --contentEnd;
-    QByteArray content = bytes.sliced(pos, contentEnd - pos);
-    QByteArray end = bytes.sliced(contentEnd, next - contentEnd);
+    if (newline >= 0 && contentEnd > pos && bytes.at(contentEnd - 1) == '\r') --contentEnd;
+    // The line refers to the file's bytes, kept by the document, instead of
+    // copying them: most lines of a large file are never edited.
+    QByteArray content = QByteArray::fromRawData(doc.source_.constData() + pos, contentEnd - pos);
+    const qsizetype endSize = next - contentEnd;
+    QByteArray end = endSize == 2 ? kCrLf : endSize == 1 ? kLf : QByteArray();
     if (!lineEndKnown && !end.isEmpty()) {
       doc.lineEnd_ = end;
       lineEndKnown = true;

@@ -69,6 +69,10 @@ class ProfileDocument {
 
   bool IsUtf16() const { return encoding_ == Encoding::kUtf16Le || encoding_ == Encoding::kUtf16Be; }
 
+  // The bytes parsed, which the lines not edited since refer to (their bytes
+  // are QByteArray::fromRawData of a part of it): never changed, so that it
+  // keeps its place in memory while any copy of the document lives.
+  QByteArray source_;
   // The lines of a UTF-16 file are held as UTF-8 and turned back on writing.
   std::vector<Line> lines_;
   Encoding encoding_ = Encoding::kUtf8;

@@ -1,5 +1,8 @@
 #include "platform/core/profile_file.h"
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,15 +16,24 @@
 namespace platform {
 namespace {
 
-// Nothing when the file is missing, is no regular file, or cannot be read.
-std::optional<QByteArray> ReadRegularFile(const QString& path) {
-  if (!QFileInfo(path).isFile()) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
-}
+// What tells one state of a file on disk from another.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+
+  static std::optional<FileStamp> Of(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  }
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
 
 QString WithoutTrailingBlanks(QString text) {
   while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t')) text.chop(1);
@@ -58,7 +70,36 @@ void RemoveStaleTemporaryFiles(const QString& path) {
 
 }  // namespace
 
+struct ProfileFiles::Parsed {
+  QString path;
+  FileStamp stamp;
+  std::shared_ptr<const ProfileDocument> doc;
+};
+
 ProfileFiles::ProfileFiles(QString windowsDirectory) : windowsDirectory_(std::move(windowsDirectory)) {}
+
+std::shared_ptr<const ProfileDocument> ProfileFiles::Read(const QString& path) const {
+  if (!QFileInfo(path).isFile()) return nullptr;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  const std::optional<FileStamp> stamp = FileStamp::Of(file.handle());
+  if (!stamp) return nullptr;
+  if (parsed_ && parsed_->path == path && parsed_->stamp == *stamp) return parsed_->doc;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return nullptr;
+  auto doc = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(std::move(bytes)));
+  // Kept for the rest of this handler only: a large file is not held for
+  // the whole run, and the next handler sees what another program wrote.
+  parsed_ = std::make_shared<Parsed>(Parsed{path, *stamp, doc});
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app,
+        [kept = std::weak_ptr<Parsed>(parsed_), this] {
+          if (!kept.expired()) parsed_.reset();
+        },
+        Qt::QueuedConnection);
+  return doc;
+}
 
 QString ProfileFiles::PathOf(const QString& fileName) const {
   if (fileName.contains(u'/')) return fileName;
@@ -73,9 +114,9 @@ QString ProfileFiles::PathOf(const QString& fileName) const {
 
 std::optional<QString> ProfileFiles::ReadValue(const QString& section, const QString& key,
                                                const QString& fileName) const {
-  std::optional<QByteArray> bytes = ReadRegularFile(PathOf(fileName));
-  if (!bytes) return std::nullopt;
-  return ProfileDocument::Parse(std::move(*bytes)).Value(section, key);
+  const std::shared_ptr<const ProfileDocument> doc = Read(PathOf(fileName));
+  if (!doc) return std::nullopt;
+  return doc->Value(section, key);
 }
 
 int ProfileFiles::GetPrivateProfileString(const QString& section, const QString& key,
@@ -102,15 +143,16 @@ std::optional<ProfileEdit> ProfileFiles::BeginEdit(const QString& fileName) {
   QString path = PathOf(fileName);
   if (!fileName.contains(u'/') && !QDir().mkpath(windowsDirectory_)) return std::nullopt;
   const QFileInfo info(path);
-  std::optional<QByteArray> bytes;
+  std::shared_ptr<const ProfileDocument> doc;
   if (info.exists()) {
     if (!info.isFile() || IsWriteProtected(path)) return std::nullopt;
     path = info.canonicalFilePath();  // through a symbolic link to the file itself
-    bytes = ReadRegularFile(path);
-    if (!bytes) return std::nullopt;  // what cannot be read cannot be kept
+    doc = Read(path);
+    if (!doc) return std::nullopt;  // what cannot be read cannot be kept
   }
   if (IsWriteProtected(QFileInfo(path).absolutePath())) return std::nullopt;
-  return ProfileEdit(path, ProfileDocument::Parse(bytes.value_or(QByteArray())));
+  // The edit works on its own copy; its lines share their bytes with the parsed file.
+  return ProfileEdit(path, doc ? *doc : ProfileDocument::Parse(QByteArray()));
 }
 
 bool ProfileEdit::Commit() {

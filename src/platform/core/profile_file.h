@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/core/profile_document.h"
@@ -39,6 +40,11 @@ class ProfileEdit {
 // A file name without a "/" names a file in the Windows directory (matched
 // without regard to case, so a WIN.INI brought over as win.ini is found);
 // any other name is a host path. Reading never creates anything.
+//
+// A file is parsed once for the reads and the edit of one handler (the 29
+// keys of the settings at start, say): the parsed file is kept until the
+// event loop comes round again, and only while the file on disk is still the
+// one read (same file, size, modification and change times).
 class ProfileFiles {
  public:
   explicit ProfileFiles(QString windowsDirectory);
@@ -74,7 +80,13 @@ class ProfileFiles {
   QString PathOf(const QString& fileName) const;
 
  private:
+  struct Parsed;
+  // The file parsed, from the cache when it is still the one on disk;
+  // nothing when it is missing, no regular file, or cannot be read.
+  std::shared_ptr<const ProfileDocument> Read(const QString& path) const;
+
   QString windowsDirectory_;
+  mutable std::shared_ptr<Parsed> parsed_;  // the file read last, until the event loop comes round
 };
 
 }  // namespace platform

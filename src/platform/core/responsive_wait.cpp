@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -11,18 +13,55 @@ namespace platform {
 
 namespace {
 
-struct HeldBackEvent {
+struct QueuedEvent {
   QPointer<QObject> context;
   std::function<void()> raise;
 };
+using EventQueue = std::list<QueuedEvent>;
 
-// Both only touched on the user-interface thread.
+// An event of the queue being handled, and what it raised meanwhile: that
+// goes to the front of the queue once it is done. A nested event loop the
+// event runs (a modal dialog) is a turn of its own: what arises there queues
+// as anywhere else.
+struct Turn {
+  int loopLevel;
+  EventQueue raised;
+};
+
+// All of it only touched on the user-interface thread.
 int waitDepth = 0;
-std::vector<HeldBackEvent> heldBack;
+EventQueue queue;
+std::vector<Turn> turns;
+bool nextPosted = false;
 
-void RaiseHeldBackEvents() {
-  for (HeldBackEvent& event : std::exchange(heldBack, {}))
-    if (event.context) QMetaObject::invokeMethod(event.context, std::move(event.raise), Qt::QueuedConnection);
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+void RaiseNext();
+
+void PostNext() {
+  if (nextPosted || queue.empty()) return;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  nextPosted = true;
+  QMetaObject::invokeMethod(app, &RaiseNext, Qt::QueuedConnection);
+}
+
+void RaiseNext() {
+  nextPosted = false;
+  if (waitDepth > 0 || queue.empty()) return;  // a wait goes on with the queue when it ends
+  QueuedEvent next = std::move(queue.front());
+  queue.pop_front();
+  PostNext();  // a modal loop the event runs goes on with the rest
+  if (!next.context) return;
+  turns.push_back({LoopLevel(), {}});
+  struct EndTurn {
+    ~EndTurn() {
+      queue.splice(queue.begin(), turns.back().raised);
+      turns.pop_back();
+      PostNext();
+    }
+  } endTurn;
+  next.raise();
 }
 
 }  // namespace
@@ -45,7 +84,7 @@ bool WaitResponsively(const std::function<bool()>& done, int timeoutMs, bool tak
     QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
     finished = done();
   }
-  if (--waitDepth == 0) RaiseHeldBackEvents();
+  if (--waitDepth == 0) PostNext();
   return finished;
 }
 
@@ -56,9 +95,22 @@ void WakeResponsiveWait() {
         app, [] {}, Qt::QueuedConnection);
 }
 
+bool EventsHeldBack() { return waitDepth > 0 || !queue.empty(); }
+
+void RaiseInTurn(QObject* context, std::function<void()> raise) {
+  EventQueue& into = !turns.empty() && turns.back().loopLevel == LoopLevel() ? turns.back().raised : queue;
+  into.push_back({context, std::move(raise)});
+  PostNext();
+}
+
+void HoldBackInput(QObject* context, std::function<void()> deliver) {
+  queue.push_back({context, std::move(deliver)});
+  PostNext();
+}
+
 bool HoldBackWhileWaiting(QObject* context, std::function<void()> raise) {
-  if (waitDepth == 0) return false;
-  heldBack.push_back({context, std::move(raise)});
+  if (!EventsHeldBack()) return false;
+  RaiseInTurn(context, std::move(raise));
   return true;
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 
 namespace {
 
-constexpr guint kPlayFlagVideo = 1 << 0;  // GST_PLAY_FLAG_VIDEO of playbin's "flags"
+constexpr guint kPlayFlagVideo = 1 << 0;       // GST_PLAY_FLAG_VIDEO of playbin's "flags"
+constexpr guint kPlayFlagSoftVolume = 1 << 4;  // GST_PLAY_FLAG_SOFT_VOLUME
 constexpr int kPrerollPollMs = 10;
 constexpr GstClockTime kStateLook = 5 * GST_MSECOND;
 
@@ -87,15 +88,20 @@ bool MediaPlayer::Open(const QString& path) {
   GstElementPtr audio = MakeAudioSink();
   if (!playbin || !audio) return false;
   g_object_set(playbin.get(), "uri", UriOf(file).constData(), "audio-sink", audio.get(), nullptr);
+  // No volume element: the player never changes the volume, and playbin
+  // 1.22 leaks the one it puts before the audio sink with every file (seen
+  // with GStreamer's leaks tracer: one GstVolume alive per file played).
+  guint flags = 0;
+  g_object_get(playbin.get(), "flags", &flags, nullptr);
+  flags &= ~kPlayFlagSoftVolume;
   if (MayHoldVideo(file.get())) {
     GstElementPtr video = MakeVideoSink();
     if (!video) return false;
     g_object_set(playbin.get(), "video-sink", video.get(), nullptr);
   } else {
-    guint flags = 0;
-    g_object_get(playbin.get(), "flags", &flags, nullptr);
-    g_object_set(playbin.get(), "flags", flags & ~kPlayFlagVideo, nullptr);
+    flags &= ~kPlayFlagVideo;
   }
+  g_object_set(playbin.get(), "flags", flags, nullptr);
   ++generation_;
   failed_ = false;
   prerolled_ = false;

@@ -19,6 +19,12 @@ Picture Picture::FromMetafile(platform::Metafile metafile) {
   return picture;
 }
 
+Picture Picture::FromAnimation(QImage firstFrame, Animation animation) {
+  Picture picture(Kind::Bitmap, std::move(firstFrame));
+  picture.animation_ = std::make_shared<const Animation>(std::move(animation));
+  return picture;
+}
+
 QSize Picture::sizeTwips() const {
   if (metafile_) return metafile_->sizeTwips();
   const QSize pixels = sizePixels();

@@ -7,6 +7,8 @@
 #include "platform/core/error.h"
 #include "platform/core/host_file.h"
 #include "platform/picture/icon_reader.h"
+#include "platform/picture/image_decoder.h"
+#include "platform/picture/image_formats.h"
 
 namespace platform {
 
@@ -22,8 +24,9 @@ bool IsMetafileHead(const QByteArray& head) {
          head.mid(2) == QByteArrayView("\x09\0", 2);
 }
 
-Picture DecodeFrom(QIODevice& device) {
-  const QByteArray head = device.peek(4);
+Picture DecodeFrom(QIODevice& device, const QString& fileName, QSize bound,
+                   const std::atomic<bool>* cancelled) {
+  const QByteArray head = device.peek(kImageHeadSize);
   if (head.startsWith("BM")) {
     QImageReader reader(&device, "bmp");
     reader.setAllocationLimit(kPictureMemoryLimitMb);
@@ -31,34 +34,55 @@ Picture DecodeFrom(QIODevice& device) {
     if (image.isNull()) throw InvalidPicture();
     return Picture::FromBitmap(std::move(image));
   }
-  if (head == QByteArrayView("\0\0\1\0", 4)) {
+  if (head.startsWith(QByteArrayView("\0\0\1\0", 4))) {
     QImage image = ReadIcon(device.readAll());
     if (image.isNull()) throw InvalidPicture();
     return Picture::FromIcon(std::move(image));
   }
-  if (IsMetafileHead(head)) {
+  if (IsMetafileHead(head.left(4))) {
     std::optional<Metafile> metafile = Metafile::Load(device.readAll());
     if (!metafile) throw InvalidPicture();
     return Picture::FromMetafile(std::move(*metafile));
   }
-  throw InvalidPicture();
+  const QByteArray format = ImageFormatOf(head, fileName);
+  if (format.isEmpty()) throw InvalidPicture();
+  return DecodeImage(device.readAll(), format, bound, cancelled);
 }
 
 }  // namespace
 
-Picture LoadPictureFile(const QString& hostPath) {
+Picture LoadPictureFile(const QString& hostPath, QSize bound, const std::atomic<bool>* cancelled) {
   QFile file(hostPath);
   OpenHostFileForReading(file);
   // No file this large decodes within the limit; do not even read it.
   if (file.size() > qint64{kPictureMemoryLimitMb} * 1024 * 1024) throw InvalidPicture();
-  return DecodeFrom(file);
+  return DecodeFrom(file, hostPath, bound, cancelled);
 }
 
-Picture DecodePicture(const QByteArray& bytes) {
+bool DecodesQuickly(const QString& hostPath) {
+  QFile file(hostPath);
+  try {
+    OpenHostFileForReading(file);
+  } catch (const Error&) {
+    return true;
+  }
+  const QByteArray head = file.peek(kImageHeadSize);
+  if (head.startsWith("BM") || head.startsWith(QByteArrayView("\0\0\1\0", 4)) || IsMetafileHead(head.left(4)))
+    return true;
+  const QByteArray format = ImageFormatOf(head, hostPath);
+  if (format.isEmpty()) return true;
+  if (format == "svg" || format == "svgz" || format == "pdf") return false;
+  if (format == "tga") return file.size() <= qint64{kQuickPixels} * 4;
+  QImageReader reader(&file, format);
+  const QSize size = reader.size();
+  return size.isValid() && qint64{size.width()} * size.height() <= kQuickPixels;
+}
+
+Picture DecodePicture(const QByteArray& bytes, const QString& fileName, QSize bound) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  return DecodeFrom(buffer);
+  return DecodeFrom(buffer, fileName, bound, nullptr);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/file_pattern.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 namespace {
@@ -43,6 +44,7 @@ class PatternProxy : public QSortFilterProxyModel {
 std::optional<QString> ShowFileDialog(const FileDialogRequest& request, QWidget* parent) {
   const bool save = request.mode == FileDialogRequest::Mode::kSaveAs;
   QFileDialog dialog(parent);
+  dialog.setPalette(ProgramPalette());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -5,11 +5,13 @@
 #include <QPushButton>
 
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/program_palette.h"
 
 namespace platform {
 
 int DesktopUiServices::MsgBox(const QString& text, int flags, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
+  box.setPalette(ProgramPalette());
   box.setWindowTitle(title);
   box.setText(text);
   if ((flags & 0x70) == kMbIconExclamation) box.setIcon(QMessageBox::Warning);

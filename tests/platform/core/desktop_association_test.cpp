@@ -21,7 +21,7 @@ class DesktopAssociation : public ::testing::Test {
               "[Desktop Entry]\nType=Application\nName=x\nExec=true %f\n");
   }
   QString DefaultFor(const char* extension) const {
-    return platform::DesktopDefaultApplication(QString::fromLatin1(extension));
+    return platform::DesktopDefaultApplication(QStringLiteral("file.") + QString::fromLatin1(extension));
   }
 
   testing_support::Sandbox box;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/core/checked_write.h"
 #include "platform/core/windows_directory.h"
@@ -274,6 +275,51 @@ TEST_F(ProfileFiles, AnEditWritesTheFileOnceAndClearsAStaleTemporaryFile) {
   EXPECT_FALSE(QFileInfo::exists(stale));
   EXPECT_TRUE(QFileInfo::exists(fresh)) << "it may belong to a save under way";
   EXPECT_TRUE(QFileInfo::exists(mine));
+}
+
+}  // namespace
+
+namespace {
+
+// The reads of one handler share one parse of the file; a file that changed
+// on disk in between, in any way, is read again.
+TEST_F(ProfileFiles, AFileChangedBetweenTwoReadsOfOneHandlerIsReadAgain) {
+  const QString path = put("[Main]\nKey=aaaa\n");
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    const char* expected;
+  } cases[] = {
+      {"rewritten in place, same size",
+       [&] {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.write("[Main]\nKey=bbbb\n");
+       },
+       "bbbb"},
+      {"replaced by a rename", [&] { put("[Main]\nKey=cccc\n"); }, "cccc"},
+      {"written by the program", [&] { ASSERT_EQ(set("Main", "Key", "dddd"), 1); }, "dddd"},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, "-"},
+  };
+  for (const auto& c : cases) {
+    get("Main", "Key");  // parsed now
+    c.change();
+    EXPECT_EQ(get("Main", "Key"), c.expected) << c.how;
+  }
+}
+
+// 10 MB of junk lines or random bytes: read once for all keys, and the keys
+// the file lacks give their defaults; the file keeps its bytes.
+TEST_F(ProfileFiles, AHugeFileOfJunkGivesTheDefaultsAndKeepsItsBytes) {
+  QByteArray junk;
+  for (int i = 0; junk.size() < 10 << 20; ++i) junk += "junk line " + QByteArray::number(i) + " [=;]\r\n";
+  QByteArray random(10 << 20, Qt::Uninitialized);
+  for (qsizetype i = 0; i < random.size(); ++i) random[i] = char((i * 2654435761u) >> 13);
+  for (const QByteArray& file : {junk, random}) {
+    put(file);
+    for (int key = 0; key < 29; ++key) EXPECT_EQ(get("Main", qPrintable(QString::number(key)), "d"), "d");
+    EXPECT_TRUE(bytes() == file.toStdString());
+  }
 }
 
 }  // namespace

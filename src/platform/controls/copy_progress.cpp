@@ -1,4 +1,4 @@
-#include "platform/ui/copy_progress.h"
+#include "platform/controls/copy_progress.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/controls/input_order.h"
 #include "platform/core/file_copy.h"
 #include "platform/core/responsive_wait.h"
 #include "platform/ui/held_back_input.h"
@@ -94,6 +95,7 @@ bool CopyProgress::Run(FileCopy& copy) {
   std::atomic<bool> cancel{false};
   std::atomic<qint64> copied{0};
   CopyProgressWindow window(name_, owner_);
+  DeliverInputAtOnce(&window);  // its Cancel is answered during the wait
   held_ = std::make_unique<HeldBackInput>(&window);
   QObject::connect(&window, &QDialog::rejected, [&cancel] { cancel.store(true); });
   const qint64 size = copy.size();

@@ -1,4 +1,4 @@
-#include "platform/ui/copy_progress.h"
+#include "platform/controls/copy_progress.h"
 
 #include <gtest/gtest.h>
 

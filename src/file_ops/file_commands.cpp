@@ -8,8 +8,10 @@
 #include "dialogs/inputbox.h"
 #include "file_ops/file_names.h"
 #include "main_window/form1.h"
+#include "platform/controls/copy_progress.h"
 #include "platform/core/base/error.h"
 #include "platform/core/drives/drives.h"
+#include "platform/core/files/file_copy.h"
 #include "platform/core/files/file_operations.h"
 #include "platform/core/files/host_file.h"
 #include "platform/ui/ui_services.h"
@@ -81,10 +83,16 @@ void Form1::Command2_Click() {
     if (!chosen) return;
     const qsizetype cut = chosen->lastIndexOf(u'\\');
     const QString target = file_ops::TypedChildPath(drives_, chosen->left(cut), chosen->mid(cut + 1));
-    platform::CopyFileReplacing(ListedFileHostPath(), target);
+    // The bytes are copied off this thread; what the user does meanwhile
+    // waits for the end of the command.
+    platform::FileCopy copy(ListedFileHostPath(), target);
+    platform::CopyProgress progress(settings_.CurrentName, Form.widget());
+    if (!progress.Run(copy)) return;  // cancelled: the copy is dropped, the target stays
+    copy.Finish([this] { return ui_.ConfirmDeleteWithoutTrash(); });
     RefreshLists();
-  } catch (const platform::Error&) {
-    ui_.ErrorBox(QStringLiteral("コピーできませんでした"));
+  } catch (const platform::Error& e) {
+    // 32755: the user kept the file no Trash could take.
+    if (e.number() != platform::kErrCancel) ui_.ErrorBox(QStringLiteral("コピーできませんでした"));
   }
 }
 

@@ -13,8 +13,13 @@ void Form1::Command3_Click() {
   try {
     UpdateCurrentFile();
     if (!settings_.CurrentName.isEmpty()) {
-      // Into the desktop Trash, where it can be restored from.
-      platform::MoveToTrash(ListedFileHostPath());
+      // Into the desktop Trash, where it can be restored from; lost for good
+      // only where no Trash takes it and the user says so.
+      const QString path = ListedFileHostPath();
+      if (platform::MoveToTrash(path) == platform::TrashOutcome::kNoTrash) {
+        if (!ui_.ConfirmDeleteWithoutTrash()) return;
+        platform::DeleteWithoutTrash(path);
+      }
       RefreshLists();
       return;
     }

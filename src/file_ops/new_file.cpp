@@ -10,9 +10,11 @@ void Form1::Dmfile_idm_Click() {
   try {
     UpdateCurrentFile();
     // Exactly one blank: no line end follows it, as none follows the text "Sv" writes.
-    file_ops::ReplaceFile(drives_.HostPath(settings_.CurrentDir + QStringLiteral("\\$temp.txt")), " ");
+    file_ops::ReplaceFile(drives_.HostPath(settings_.CurrentDir + QStringLiteral("\\$temp.txt")), " ",
+                          [this] { return ui_.ConfirmDeleteWithoutTrash(); });
     RefreshLists();
-  } catch (const platform::Error&) {
+  } catch (const platform::Error& e) {
+    if (e.number() == platform::kErrCancel) return;  // the old file kept, as the user chose
     ui_.ErrorBox(QStringLiteral("ファイルを作成できません"));
   }
 }

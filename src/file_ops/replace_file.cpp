@@ -29,14 +29,17 @@ bool IsRegularFile(const QString& hostPath) {
 
 }  // namespace
 
-void ReplaceFile(const QString& hostPath, const QByteArray& bytes) {
+void ReplaceFile(const QString& hostPath, const QByteArray& bytes,
+                 const std::function<bool()>& confirmDeleteWithoutTrash) {
   // A file marked read-only stays as it is, as it would where opening it for
   // writing fails; a folder or other non-file the write refuses itself.
   if (IsRegularFile(hostPath) && platform::IsWriteProtected(hostPath))
     throw platform::Error(platform::kErrPermissionDenied, QStringLiteral("Read-only file: %1").arg(hostPath));
   const bool keepOld = IsRegularFile(hostPath) && !HoldsBytes(hostPath, bytes);
-  platform::WriteFileWhole(hostPath, bytes, [keepOld](const QString& target) {
-    if (keepOld) platform::MoveToTrash(target);
+  platform::WriteFileWhole(hostPath, bytes, [&](const QString& target) {
+    if (keepOld && platform::MoveToTrash(target) == platform::TrashOutcome::kNoTrash &&
+        !confirmDeleteWithoutTrash())
+      throw platform::Error(platform::kErrCancel, QStringLiteral("Kept %1: no trash takes it").arg(target));
   });
 }
 

@@ -41,11 +41,13 @@ void Form1::Command16_Click() {
         .fileName = settings_.CurrentName.isEmpty() ? QStringLiteral("$temp.txt") : settings_.CurrentName,
     });
     if (!chosen) return;
-    file_ops::ReplaceFile(drives_.HostPath(*chosen), BytesToSave(text, ShownTextEncoding, ShownTextBytes));
+    file_ops::ReplaceFile(drives_.HostPath(*chosen), BytesToSave(text, ShownTextEncoding, ShownTextBytes),
+                          [this] { return ui_.ConfirmDeleteWithoutTrash(); });
     Dir1.Refresh();
     File1.Refresh();
     if (File1.ListCount() > 0) File1.SetListIndex(0);  // shows it, as a click would
-  } catch (const platform::Error&) {
+  } catch (const platform::Error& e) {
+    if (e.number() == platform::kErrCancel) return;  // the old file kept, as the user chose
     ui_.ErrorBox(QStringLiteral("ファイルが書き込みできません"));
   }
 }

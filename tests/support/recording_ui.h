@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // Records every message box, beep and file dialog, and answers boxes from a
-// queue of results (OK when the queue is empty) and file dialogs from a queue
+// queue of results (when the queue is empty, the default button: OK, or No
+// for a Yes/No box whose second button is the default) and file dialogs from a queue
 // of host paths (cancel when empty or for a nullopt), so no person is needed.
 class RecordingUi : public platform::UiServices {
  public:
@@ -22,7 +23,10 @@ class RecordingUi : public platform::UiServices {
 
   int MsgBox(const QString& text, int flags, const QString& title) override {
     boxes.append({text, flags, title});
-    if (answers.empty()) return platform::kIdOk;
+    if (answers.empty()) {
+      if ((flags & 0x0F) != platform::kMbYesNo) return platform::kIdOk;
+      return (flags & 0xF00) == platform::kMbDefButton2 ? platform::kIdNo : platform::kIdYes;
+    }
     int answer = answers.front();
     answers.pop_front();
     return answer;

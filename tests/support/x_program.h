@@ -72,6 +72,9 @@ class Program {
   }
 
   bool shown() const { return !window_.isEmpty(); }
+  // The main window's X id, and the process.
+  QString window() const { return window_; }
+  qint64 pid() const { return process_.processId(); }
 
   Geometry geometry() const {
     Geometry g;

@@ -15,17 +15,21 @@ int DesktopUiServices::MsgBox(const QString& text, int flags, const QString& tit
   box.setWindowTitle(title);
   box.setText(text);
   if ((flags & 0x70) == kMbIconExclamation) box.setIcon(QMessageBox::Warning);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  QPushButton* cancel = nullptr;
-  if ((flags & 0x0F) == kMbOkCancel) {
-    cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
-    box.setEscapeButton(cancel);
-  } else {
-    box.setEscapeButton(ok);
+  const bool yesNo = (flags & 0x0F) == kMbYesNo;
+  QPushButton* first = box.addButton(yesNo ? QStringLiteral("はい") : QStringLiteral("OK"),
+                                     yesNo ? QMessageBox::YesRole : QMessageBox::AcceptRole);
+  QPushButton* second = nullptr;
+  if (yesNo) {
+    second = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+  } else if ((flags & 0x0F) == kMbOkCancel) {
+    second = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
   }
-  box.setDefaultButton(ok);
+  box.setEscapeButton(second ? second : first);
+  box.setDefaultButton(second && (flags & 0xF00) == kMbDefButton2 ? second : first);
   box.exec();
-  return box.clickedButton() == cancel && cancel ? kIdCancel : kIdOk;
+  // Only a click on Yes says yes; a box closed any other way says no.
+  if (yesNo) return box.clickedButton() == first ? kIdYes : kIdNo;
+  return second && box.clickedButton() == second ? kIdCancel : kIdOk;
 }
 
 void DesktopUiServices::Beep() { QApplication::beep(); }

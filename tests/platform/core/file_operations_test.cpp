@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 
 #include "platform/core/base/error.h"
+#include "platform/core/files/file_copy.h"
 #include "support/file_size_limit.h"
 #include "support/file_system_fixtures.h"
 #include "support/sandbox.h"
@@ -16,6 +18,9 @@
 namespace {
 
 using testing_support::Sandbox;
+
+// The answer to "delete it for good?" where no Trash takes the target: no.
+bool KeepOld() { return false; }
 
 int ErrorOf(const std::function<void()>& operation) {
   try {
@@ -53,7 +58,7 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(stamp, QFileDevice::FileModificationTime));
   f.close();
 
-  platform::CopyFileReplacing(from, box.path("a/copy.bin"));
+  platform::CopyFileReplacing(from, box.path("a/copy.bin"), KeepOld);
   EXPECT_EQ(box.read("a/copy.bin"), bytes);
   const QFileInfo copy(box.path("a/copy.bin"));
   EXPECT_EQ(copy.permissions(), QFileInfo(from).permissions());
@@ -61,10 +66,36 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
   EXPECT_EQ(Names("a"), QStringList({"copy.bin", "src.bin"})) << "no temporary file is left";
 }
 
+// The sizes where a copy in pieces can go wrong: none, less than a block,
+// one block, pieces of the copy's chunk with a tail, whole chunks; on the
+// sandbox's disk and on a tmpfs. Every byte arrives.
+TEST_F(FileOperationsTest, EverySizeIsCopiedByteForByteOnEitherKindOfFileSystem) {
+  testing_support::MountedTmpfs memory(box.path("tmpfs"), "80m");
+  const qint64 chunk = qint64{8} << 20;
+  const qint64 sizes[] = {0, 1, 4096, 2 * chunk + 3 * 4096 + 77, 2 * chunk};
+  QStringList folders = {"a"};
+  if (memory.mounted()) folders << "tmpfs";
+  for (const QString& folder : folders) {
+    for (const qint64 size : sizes) {
+      QByteArray bytes(size, '\0');
+      for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
+      const QString from = box.write(folder + "/src.bin", bytes);
+      platform::FileCopy copy(from, box.path(folder + "/copy.bin"));
+      const std::atomic<bool> never{false};
+      std::atomic<qint64> copied{0};
+      ASSERT_TRUE(copy.CopyBytes(never, copied));
+      copy.Finish(KeepOld);
+      EXPECT_EQ(copied.load(), size) << folder.toStdString() << " " << size;
+      EXPECT_TRUE(box.read(folder + "/copy.bin") == bytes) << folder.toStdString() << " " << size;
+      QFile::remove(box.path(folder + "/copy.bin"));
+    }
+  }
+}
+
 TEST_F(FileOperationsTest, AReplacedFileGoesToTheTrash) {
   const QString from = box.write("a/new.txt", "new");
   const QString to = box.write("a/old.txt", "old");
-  platform::CopyFileReplacing(from, to);
+  platform::CopyFileReplacing(from, to, KeepOld);
   EXPECT_EQ(box.read("a/old.txt"), "new");
   EXPECT_EQ(box.read("data/Trash/files/old.txt"), "old");
 }
@@ -78,7 +109,7 @@ TEST_F(FileOperationsTest, ACopyOntoItselfFailsWhateverTheNameAndTouchesNothing)
   ASSERT_TRUE(QFile::link(box.path("a"), box.path("b/same-folder")));
   for (const char* target :
        {"a/self.txt", "a/link.txt", "a/hard.txt", "b/same-folder/self.txt", "a/./self.txt"}) {
-    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(file, box.path(target)); }),
+    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(file, box.path(target), KeepOld); }),
               platform::kErrFileAlreadyExists)
         << target;
     EXPECT_EQ(box.read("a/self.txt"), "whole") << target;
@@ -91,7 +122,7 @@ TEST_F(FileOperationsTest, ACopyOntoItselfFailsWhateverTheNameAndTouchesNothing)
 TEST_F(FileOperationsTest, AFifoIsNoSourceAndNeverBlocks) {
   box.mkdir("a");
   ASSERT_EQ(::mkfifo(QFile::encodeName(box.path("a/pipe")).constData(), 0644), 0);
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/pipe"), box.path("a/copy")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/pipe"), box.path("a/copy"), KeepOld); }),
             platform::kErrPathFileAccess);
   EXPECT_FALSE(QFileInfo::exists(box.path("a/copy")));
 }
@@ -101,16 +132,16 @@ TEST_F(FileOperationsTest, ACopyThatCannotBeWrittenLeavesTheTargetAsItWas) {
   testing_support::MountedTmpfs disk(box.path("small"), "64k");
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; a full disk is not tested";
   const QString to = box.write("small/big.bin", "old bytes");
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to); }), platform::kErrDiskFull);
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to, KeepOld); }), platform::kErrDiskFull);
   EXPECT_EQ(box.read("small/big.bin"), "old bytes");
   EXPECT_EQ(Names("small"), QStringList({"big.bin"})) << "no temporary file, nothing trashed";
 
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/none"), box.path("a/x")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a/none"), box.path("a/x"), KeepOld); }),
             platform::kErrFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a"), box.path("a/x")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(box.path("a"), box.path("a/x"), KeepOld); }),
             platform::kErrPathFileAccess);
   box.mkdir("a/dir");
-  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, box.path("a/dir")); }),
+  EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, box.path("a/dir"), KeepOld); }),
             platform::kErrPathFileAccess);
   EXPECT_TRUE(QFileInfo(box.path("a/dir")).isDir());
 }
@@ -120,7 +151,7 @@ TEST_F(FileOperationsTest, ACopyPastTheFileSizeLimitLeavesTheTargetAsItWas) {
   const QString to = box.write("a/old.bin", "old bytes");
   {
     testing_support::FileSizeLimit limit(64 * 1024);
-    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to); }), platform::kErrDiskFull);
+    EXPECT_EQ(ErrorOf([&] { platform::CopyFileReplacing(from, to, KeepOld); }), platform::kErrDiskFull);
   }
   EXPECT_EQ(box.read("a/old.bin"), "old bytes");
   EXPECT_EQ(Names("a"), QStringList({"big.bin", "old.bin"}));

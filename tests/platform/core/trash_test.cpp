@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <functional>
 
 #include "platform/core/base/error.h"
 #include "support/file_system_fixtures.h"
@@ -55,9 +56,9 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashWithItsOriginalPath) {
 
 TEST_F(TrashTest, TheSameNameTwiceKeepsBoth) {
   const QString path = box.write("d/a.txt", "first");
-  MoveToTrash(path);
+  EXPECT_EQ(MoveToTrash(path), TrashOutcome::kTrashed);
   box.write("d/a.txt", "second");
-  MoveToTrash(path);
+  EXPECT_EQ(MoveToTrash(path), TrashOutcome::kTrashed);
   EXPECT_TRUE(QFileInfo::exists(TrashPath("files/a.txt")));
   EXPECT_TRUE(QFileInfo::exists(TrashPath("files/a.txt.2")));
   EXPECT_FALSE(TrashInfo("a.txt.2").isEmpty());
@@ -65,14 +66,14 @@ TEST_F(TrashTest, TheSameNameTwiceKeepsBoth) {
 
 TEST_F(TrashTest, AMissingFileIsAnErrorAndNothingIsDeleted) {
   try {
-    MoveToTrash(box.path("d/none.txt"));
+    (void)MoveToTrash(box.path("d/none.txt"));
     ADD_FAILURE() << "no error for a missing file";
   } catch (const platform::Error& e) {
     EXPECT_EQ(e.number(), platform::kErrFileNotFound);
   }
 }
 
-TEST_F(TrashTest, AnotherFileSystemUsesItsTopDirectoryTrashOrElseDeletes) {
+TEST_F(TrashTest, AnotherFileSystemUsesItsTopDirectoryTrash) {
   MountedTmpfs fs(box.path("mnt"));
   if (!fs.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; the top-directory trash is not tested";
   const QString uid = QString::number(::geteuid());
@@ -83,13 +84,29 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsTopDirectoryTrashOrElseDeletes) {
   QFile info(box.path("mnt/.Trash-" + uid + "/info/a.txt.trashinfo"));
   ASSERT_TRUE(info.open(QIODevice::ReadOnly));
   EXPECT_TRUE(info.readAll().contains("\nPath=sub/a.txt\n"));  // relative to the top directory
+}
 
-  // A plain file where that trash must be: no usable trash, so it is deleted.
-  QDir(box.path("mnt/.Trash-" + uid)).removeRecursively();
-  box.write("mnt/.Trash-" + uid, "in the way");
-  const QString b = box.write("mnt/sub/b.txt", "b");
-  EXPECT_EQ(MoveToTrash(b), TrashOutcome::kDeleted);
-  EXPECT_FALSE(QFileInfo::exists(b));
+// Where the top-directory trash is taken by something else, nothing takes the
+// file: it stays where it is, and so does what is in the trash's way.
+TEST_F(TrashTest, NoUsableTrashLeavesTheFileAndDeletingIsASeparateStep) {
+  MountedTmpfs fs(box.path("mnt"));
+  if (!fs.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root; a file system without trash is not tested";
+  const QString trashDir = box.path("mnt/.Trash-" + QString::number(::geteuid()));
+  box.mkdir("elsewhere");
+  const std::function<void()> inTheWay[] = {
+      [&] { box.write("mnt/.Trash-" + QString::number(::geteuid()), "in the way"); },
+      [&] { QFile::link(box.path("elsewhere"), trashDir); },
+  };
+  for (const auto& block : inTheWay) {
+    QFile::remove(trashDir);
+    block();
+    const QString b = box.write("mnt/sub/b.txt", "b");
+    EXPECT_EQ(MoveToTrash(b), TrashOutcome::kNoTrash);
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_TRUE(QDir(box.path("elsewhere")).isEmpty()) << "nothing made through the link";
+    platform::DeleteWithoutTrash(b);
+    EXPECT_FALSE(QFileInfo::exists(b));
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -33,6 +35,8 @@ TEST(DesktopUiServices, MessageBoxFlagsGiveTheButtonsAndResults) {
       {48, "OK", platform::kIdOk, {"OK"}},
       {49, "OK", platform::kIdOk, {"OK", "ｷｬﾝｾﾙ"}},
       {49, "ｷｬﾝｾﾙ", platform::kIdCancel, {"OK", "ｷｬﾝｾﾙ"}},
+      {48 + 4 + 256, "はい", platform::kIdYes, {"はい", "いいえ"}},
+      {48 + 4 + 256, "いいえ", platform::kIdNo, {"はい", "いいえ"}},
   };
   platform::DesktopUiServices ui;
   for (const BoxCase& c : cases) {
@@ -46,6 +50,28 @@ TEST(DesktopUiServices, MessageBoxFlagsGiveTheButtonsAndResults) {
     QStringList want = c.buttons;
     want.sort();
     EXPECT_EQ(buttons, want) << "flags " << c.flags;
+  }
+}
+
+// The question before a file is lost: a key pressed without thought (Enter,
+// Escape) and closing the box all keep the file.
+TEST(DesktopUiServices, AYesNoBoxWithTheSecondDefaultSaysNoToEnterEscapeAndClose) {
+  platform::DesktopUiServices ui;
+  const std::function<void(QMessageBox*)> ways[] = {
+      [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+      [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+      [](QMessageBox* box) { box->close(); },
+  };
+  for (const auto& way : ways) {
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shownText = box->text();
+      way(box);
+    });
+    EXPECT_FALSE(ui.ConfirmDeleteWithoutTrash());
+    EXPECT_EQ(shownText, QStringLiteral("ごみ箱に移動できません。完全に削除しますか？"));
   }
 }
 

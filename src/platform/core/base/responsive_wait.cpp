@@ -66,7 +66,9 @@ void RaiseNext() {
 
 }  // namespace
 
-bool WaitResponsively(const std::function<bool()>& done, int timeoutMs) {
+bool WaitResponsively(const std::function<bool()>& done, int timeoutMs, bool takeInput) {
+  const QEventLoop::ProcessEventsFlags input =
+      takeInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
   const QDeadlineTimer deadline =
       timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
   QTimer bound;  // wakes the loop at the deadline; it needs no slot for that
@@ -76,10 +78,10 @@ bool WaitResponsively(const std::function<bool()>& done, int timeoutMs) {
   ++waitDepth;
   // What is due already (a repaint asked for just before) is handled even
   // when the work is done at once.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(input);
   bool finished = done();
   while (!finished && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
     finished = done();
   }
   if (--waitDepth == 0) PostNext();

@@ -16,7 +16,12 @@ namespace platform {
 // Returns true as soon as done() is true; false when it is still false after
 // timeoutMs (a negative timeout waits for as long as it takes). done() is
 // checked again after every round of events; WakeResponsiveWait starts one.
-bool WaitResponsively(const std::function<bool()>& done, int timeoutMs);
+//
+// With takeInput, user input is handled too: for a wait that shows a window
+// of its own the user may answer (a progress window's Cancel). The caller
+// then holds back the input for every other window itself (HeldBackInput in
+// platform/ui does).
+bool WaitResponsively(const std::function<bool()>& done, int timeoutMs, bool takeInput = false);
 
 // Makes a waiting WaitResponsively check done() again. Any thread may call it.
 void WakeResponsiveWait();

@@ -12,6 +12,7 @@
 #include "platform/core/base/error.h"
 #include "platform/core/files/host_file.h"
 #include "platform/core/files/host_name.h"
+#include "platform/core/files/pending_file.h"
 
 namespace platform {
 namespace {
@@ -74,35 +75,19 @@ QString TemporaryFilePrefix(const QString& name) {
 void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
                     const std::function<void(const QString& target)>& beforeReplace) {
   const QString target = TargetOf(hostPath);
-  const QFileInfo targetInfo(target);
   struct stat old {};
   const bool exists = ::stat(HostPathBytes(target).constData(), &old) == 0;
 
-  QByteArray temp =
-      HostPathBytes(targetInfo.absolutePath() + u'/' + TemporaryFilePrefix(targetInfo.fileName())) + "XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) Fail(errno, hostPath);
-
+  PendingFile file(target);
   int err = 0;
-  if (::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0) err = errno;
+  if (::fchmod(file.fd(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0) err = errno;
   if (!err && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-    (void)!::fchown(fd, old.st_uid, old.st_gid);  // keeping the owner is best effort
-  if (!err && !WriteAll(fd, bytes)) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && beforeReplace) {
-    try {
-      beforeReplace(target);
-    } catch (...) {
-      ::unlink(temp.constData());
-      throw;
-    }
-  }
-  if (!err && ::rename(temp.constData(), HostPathBytes(target).constData()) != 0) err = errno;
-  if (err) {
-    ::unlink(temp.constData());
-    Fail(err, hostPath);
-  }
+    (void)!::fchown(file.fd(), old.st_uid, old.st_gid);  // keeping the owner is best effort
+  if (!err && !WriteAll(file.fd(), bytes)) err = errno;
+  if (!err && ::fsync(file.fd()) != 0) err = errno;
+  if (err) Fail(err, hostPath);  // the pending file goes with it
+  if (beforeReplace) beforeReplace(target);
+  file.Commit();
 }
 
 }  // namespace platform

@@ -6,10 +6,11 @@
 
 namespace platform {
 
-// Writes a whole file or nothing: the bytes go to a new temporary file in the
-// target's folder, written without buffering, each write and the final sync
-// checked, and only then renamed over the target. On any failure the
-// temporary file is removed and the old file stays exactly as it was.
+// Writes a whole file or nothing: the bytes go to a new file in the target's
+// folder (a PendingFile: unnamed where the file system allows, so even a
+// killed process leaves nothing), written without buffering, each write and
+// the final sync checked, and only then put in the target's place. On any
+// failure the new file is dropped and the old file stays exactly as it was.
 //
 // A target that is a symbolic link is written through to the file it names;
 // an existing target keeps its permissions (and its owner, where allowed); a
@@ -32,7 +33,8 @@ void WriteFileWhole(const QString& hostPath, const QByteArray& bytes,
 bool IsWriteProtected(const QString& hostPath);
 
 // The prefix of the temporary files WriteFileWhole makes beside "name": a
-// temporary file left by a crash can be recognised and removed.
+// temporary file left by a crash can be recognised and removed
+// (SweepStaleTemporaryFiles).
 QString TemporaryFilePrefix(const QString& name);
 
 }  // namespace platform

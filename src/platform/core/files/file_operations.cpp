@@ -6,18 +6,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <optional>
-#include <utility>
 
 #include "platform/core/base/error.h"
-#include "platform/core/files/checked_write.h"
-#include "platform/core/files/host_file.h"
+#include "platform/core/files/file_copy.h"
 #include "platform/core/files/host_name.h"
-#include "platform/core/files/trash.h"
 
 namespace platform {
 namespace {
@@ -29,92 +24,15 @@ QByteArray Encode(const QString& path) { return HostPathBytes(path); }
               QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
-std::optional<struct stat> Stat(const QString& path) {
-  struct stat st {};
-  if (::stat(Encode(path).constData(), &st) != 0) return std::nullopt;
-  return st;
-}
-
-// Copies every byte from one descriptor to the other; returns 0 or the errno.
-int CopyBytes(int from, int to) {
-  std::array<char, 1 << 16> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) return 0;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(to, buffer.data() + done, static_cast<size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      done += put;
-    }
-  }
-}
-
-// The file a target names: the one behind a symbolic link, else the target.
-QString ResolvedTarget(const QString& target) {
-  const auto link = HostLstat(target);
-  if (link && S_ISLNK(link->st_mode))
-    return HostStat(target) ? HostCanonicalPath(target) : HostLinkTarget(target);
-  return QFileInfo(target).absoluteFilePath();
-}
-
-// Writes the source's bytes into a new temporary file beside target, with
-// the source's permissions and time; returns its path.
-QByteArray WriteTemporaryCopy(int source, const struct stat& from, const QString& target) {
-  const QFileInfo info(target);
-  QByteArray temp = Encode(info.absolutePath() + u'/' + TemporaryFilePrefix(info.fileName())) + "XXXXXX";
-  FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
-  if (out.get() < 0) Fail(errno, QStringLiteral("Cannot copy to"), target);
-
-  int err = ::fchmod(out.get(), from.st_mode & 07777) == 0 ? 0 : errno;
-  if (!err) err = CopyBytes(source, out.get());
-  const std::array<struct timespec, 2> times{from.st_atim, from.st_mtim};
-  if (!err && ::futimens(out.get(), times.data()) != 0) err = errno;
-  if (!err && ::fsync(out.get()) != 0) err = errno;
-  if (::close(out.release()) != 0 && !err) err = errno;
-  if (err) {
-    ::unlink(temp.constData());
-    Fail(err, QStringLiteral("Cannot copy to"), target);
-  }
-  return temp;
-}
-
 }  // namespace
 
-void CopyFileReplacing(const QString& source, const QString& target) {
-  // A FIFO or a device named as the source is refused before it can block.
-  const FileDescriptor in = OpenRegularFileForReading(source);
-  struct stat from {};
-  if (::fstat(in.get(), &from) != 0) Fail(errno, QStringLiteral("Cannot copy"), source);
-
-  const QString into = ResolvedTarget(target);
-  if (const auto old = Stat(into)) {
-    if (old->st_dev == from.st_dev && old->st_ino == from.st_ino)
-      Fail(EEXIST, QStringLiteral("Cannot copy a file onto itself:"), target);
-    if (!S_ISREG(old->st_mode)) Fail(EISDIR, QStringLiteral("Cannot copy to"), target);
-    // A file marked read-only stays, as it would where opening it for writing fails.
-    if (IsWriteProtected(into)) Fail(EACCES, QStringLiteral("Cannot copy onto a read-only file:"), target);
-  }
-
-  const QByteArray temp = WriteTemporaryCopy(in.get(), from, into);
-  try {
-    // The file replaced stays in the Trash; from here on the copy takes its place.
-    if (HostLstat(into)) MoveToTrash(into);
-  } catch (const Error&) {
-    ::unlink(temp.constData());
-    throw;
-  }
-  if (::rename(temp.constData(), Encode(into).constData()) != 0) {
-    const int err = errno;
-    ::unlink(temp.constData());
-    Fail(err, QStringLiteral("Cannot copy to"), target);
-  }
+void CopyFileReplacing(const QString& source, const QString& target,
+                       const std::function<bool()>& confirmDeleteWithoutTrash) {
+  FileCopy copy(source, target);
+  const std::atomic<bool> never{false};
+  std::atomic<qint64> copied{0};
+  copy.CopyBytes(never, copied);
+  copy.Finish(confirmDeleteWithoutTrash);
 }
 
 void RenameNoReplace(const QString& source, const QString& target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -19,8 +20,11 @@ namespace platform {
 // target that is the source itself (through another name, a link or another
 // mapping of the same folder) fails with 58 and nothing is touched, a target
 // marked read-only (IsWriteProtected) with 70. A target that is a symbolic
-// link is replaced through to the file it names.
-void CopyFileReplacing(const QString& source, const QString& target);
+// link is replaced through to the file it names. Where no Trash can take the
+// target, confirmDeleteWithoutTrash decides: false removes the copy, leaves the
+// target as it was and throws 32755 (the user's cancel).
+void CopyFileReplacing(const QString& source, const QString& target,
+                       const std::function<bool()>& confirmDeleteWithoutTrash);
 
 // Renames a file or directory. A target name that exists fails with 58 and
 // both stay as they are; a name that differs only in letter case is an other

@@ -123,14 +123,16 @@ std::optional<QString> ReserveName(const QString& hostPath, const Trash& trash, 
               QStringLiteral("Cannot remove %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
-TrashOutcome DeleteWithoutTrash(const QString& hostPath, const struct stat& st) {
-  const int rc =
-      S_ISDIR(st.st_mode) ? ::rmdir(Encode(hostPath).constData()) : ::unlink(Encode(hostPath).constData());
-  if (rc != 0) Fail(errno, hostPath);
-  return TrashOutcome::kDeleted;
-}
-
 }  // namespace
+
+void DeleteWithoutTrash(const QString& path) {
+  const QString hostPath = QFileInfo(path).absoluteFilePath();
+  const auto st = Lstat(hostPath);
+  if (!st) Fail(errno, hostPath);
+  const int rc =
+      S_ISDIR(st->st_mode) ? ::rmdir(Encode(hostPath).constData()) : ::unlink(Encode(hostPath).constData());
+  if (rc != 0) Fail(errno, hostPath);
+}
 
 TrashOutcome MoveToTrash(const QString& path) {
   const QString hostPath = QFileInfo(path).absoluteFilePath();
@@ -141,9 +143,9 @@ TrashOutcome MoveToTrash(const QString& path) {
     Fail(errno, hostPath);
 
   const auto trash = UsableTrashFor(hostPath, st->st_dev);
-  if (!trash) return DeleteWithoutTrash(hostPath, *st);
+  if (!trash) return TrashOutcome::kNoTrash;
   const auto name = ReserveName(hostPath, *trash, TrashInfo(hostPath, *trash));
-  if (!name) return DeleteWithoutTrash(hostPath, *st);
+  if (!name) return TrashOutcome::kNoTrash;
 
   const QByteArray to = Encode(trash->dir + "/files/" + *name);
   if (::renameat2(AT_FDCWD, Encode(hostPath).constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/controls/mount_watcher.h"
+#include "platform/core/mount_table.h"
 #include "support/program_session.h"
 
 namespace {
@@ -20,6 +22,7 @@ class MediaDrives : public testing_support::ProgramUnderTest {
   void SetUp() override {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       GTEST_SKIP() << "no mount namespace of its own (needs root): " << std::strerror(errno);
+    ASSERT_NO_FATAL_FAILURE(UnmountTheMachinesMedia());
     map.box().write("c/doc/readme.txt", "x");
     QDir::setCurrent(map.host("c/doc"));
     Form1& f = Start();
@@ -27,6 +30,21 @@ class MediaDrives : public testing_support::ProgramUnderTest {
   }
   void TearDown() override {
     for (const char* label : {"STICK", "OTHER"}) umount2(Point(label).constData(), MNT_DETACH);
+  }
+  // The namespace is a copy of the machine's: a stick or an image the
+  // machine has mounted under /media/$USER or /mnt would take a letter when
+  // the program starts, before it is pointed at the sandbox. Detached here
+  // only.
+  static void UnmountTheMachinesMedia() {
+    for (int round = 0; round < 16; ++round) {  // mounts stacked on one point come off one by one
+      const QList<platform::MediaVolume> media =
+          platform::MediaVolumes(platform::MountWatcher().Mounts(), platform::DefaultMediaBases());
+      if (media.isEmpty()) return;
+      for (const platform::MediaVolume& volume : media)
+        ASSERT_EQ(umount2(QFile::encodeName(volume.mountPoint).constData(), MNT_DETACH), 0)
+            << volume.mountPoint.toStdString() << ": " << std::strerror(errno);
+    }
+    FAIL() << "the machine's media do not come off";
   }
   QByteArray Point(const char* label) const {
     return QFile::encodeName(map.host(QStringLiteral("media/u/") + label));

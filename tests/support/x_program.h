@@ -63,6 +63,9 @@ class Program {
         10000));
     pid_ = direct ? process_.processId()
                   : Xdotool({QStringLiteral("getwindowpid"), window_}).toLongLong();  // _NET_WM_PID
+    // Shown is seen: a window is mapped before it first paints, black until
+    // then, and a screenshot taken in between holds none of its contents.
+    if (!window_.isEmpty() && !QTest::qWaitFor([&] { return Painted(); }, 10000)) window_.clear();
   }
   ~Program() {
     if (pid_ > 0 && pid_ != process_.processId()) ::kill(static_cast<pid_t>(pid_), SIGKILL);
@@ -71,6 +74,7 @@ class Program {
     process_.waitForFinished(3000);
   }
 
+  // The window is on the screen and has drawn itself.
   bool shown() const { return !window_.isEmpty(); }
   // The main window's X id, and the process.
   QString window() const { return window_; }
@@ -149,6 +153,15 @@ class Program {
   }
 
  private:
+  // More than one colour in the window: it has drawn itself at least once.
+  bool Painted() const {
+    const QImage shot = QImage::fromData(Output(
+        QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), window_, QStringLiteral("png:-")}));
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, y) != shot.pixel(0, 0)) return true;
+    return false;
+  }
   QString Xdotool(const QStringList& args) const { return Tool(QStringLiteral("xdotool"), args); }
   QString Tool(const QString& program, const QStringList& args) const {
     return QString::fromLocal8Bit(Output(program, args)).trimmed();

@@ -17,6 +17,10 @@ namespace {
 
 // The child: the write end of the pipe is where Xvfb writes its number; it
 // ends when its parent does, so a test that crashes leaves no server behind.
+// -noreset: by default the server resets each time its last running client
+// leaves, and a reset drops every connection still in its handshake, so a
+// program starting while a short-lived client (xdotool) ends could not
+// connect to its display and exited at once.
 [[noreturn]] void ExecXvfb(int displayFd, const QByteArray& screen) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   const int null = open("/dev/null", O_WRONLY);

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "platform/controls/mount_watcher.h"
-#include "platform/core/mount_table.h"
+#include "platform/core/drives/mount_table.h"
 #include "support/program_session.h"
 
 namespace {

@@ -29,9 +29,6 @@ namespace {
     dup2(null, STDERR_FILENO);
   }
   const std::string fd = std::to_string(displayFd);
-  // -noreset: by default the server resets itself whenever its last client
-  // leaves, and a client that connects meanwhile fails (a test that starts
-  // the program again, or runs xclip, right after one ended).
   const char* argv[] = {"Xvfb",      "-displayfd", fd.c_str(), "-screen", "0", screen.constData(),
                         "-nolisten", "tcp",        "-noreset", nullptr};
   execvp(argv[0], const_cast<char**>(argv));

@@ -11,9 +11,6 @@ constexpr quint16 kMfComment = 0x000F;
 constexpr quint32 kWmfcIdentifier = 0x43464D57;  // "WMFC"
 constexpr quint32 kEnhancedMetafileComment = 0x00000001;
 constexpr quint32 kWmfcVersion = 0x00010000;
-// Identifier, type, version, checksum, flags, record count, this chunk's
-// size, bytes remaining, total size.
-constexpr qsizetype kChunkHeader = 34;
 
 struct Chunk {
   quint32 count = 0, size = 0, remaining = 0, total = 0;
@@ -22,7 +19,9 @@ struct Chunk {
 
 enum class Read { kNotAChunk, kChunk, kBad };
 
-// Reads an escape record's parameters as a WMFC chunk.
+// Reads an escape record's parameters as a WMFC chunk: identifier, type,
+// version, checksum, flags, chunk count, this chunk's size, the bytes the
+// chunks after it hold, the total size, then this chunk's bytes.
 Read ReadChunk(QByteArrayView params, Chunk& chunk) {
   ByteReader in(params);
   const quint16 escape = in.u16(), byteCount = in.u16();

@@ -123,10 +123,19 @@ TEST(WmfEmbeddedEmf, FaultyChunksDrawTheFallback) {
       // fills the rectangle before selecting the red brush.
       {"out of order after the header", [](auto& c) { std::swap(c[3], c[4]); }},
       {"a chunk shorter than its size", [](auto& c) { c[1].data.chop(4); }},
-      {"sizes short of the total", [](auto& c) { for (Chunk& k : c) ++k.total; }},
-      {"a count above the chunks", [](auto& c) { for (Chunk& k : c) ++k.count; }},
+      {"sizes short of the total",
+       [](auto& c) {
+         for (Chunk& k : c) ++k.total;
+       }},
+      {"a count above the chunks",
+       [](auto& c) {
+         for (Chunk& k : c) ++k.count;
+       }},
       {"counts that disagree", [](auto& c) { ++c[1].count; }},
-      {"a total beyond the file", [](auto& c) { for (Chunk& k : c) k.total += 1 << 20; }},
+      {"a total beyond the file",
+       [](auto& c) {
+         for (Chunk& k : c) k.total += 1 << 20;
+       }},
       {"another comment type", [](auto& c) { c[0].type = 2; }},
       {"another version", [](auto& c) { c[2].version = 0x20000; }},
       {"no EMF header", [](auto& c) { c[0].data[0] = 2; }},

@@ -7,6 +7,7 @@
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_document.h"
+#include "platform/metafile/wmf_embedded_emf.h"
 #include "platform/metafile/wmf_player.h"
 
 namespace platform {
@@ -15,9 +16,19 @@ namespace {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kHundredthsMmPerInch = 2540;
 
+// The EMF the WMF carries where it is whole and the EMF reader takes it.
+std::shared_ptr<const emf::Document> CarriedEmf(const wmf::Document& doc) {
+  const std::optional<QByteArray> bytes = wmf::EmbeddedEmf(doc);
+  if (!bytes || !emf::Document::LooksLikeEmf(*bytes)) return nullptr;
+  std::optional<emf::Document> emf = emf::Document::Parse(*bytes, nullptr);
+  if (!emf || emf->truncated()) return nullptr;
+  return std::make_shared<const emf::Document>(std::move(*emf));
+}
+
 }  // namespace
 
-Metafile::Metafile(std::shared_ptr<const wmf::Document> doc) : doc_(std::move(doc)) {}
+Metafile::Metafile(std::shared_ptr<const wmf::Document> doc, std::shared_ptr<const emf::Document> carried)
+    : doc_(std::move(doc)), carried_(std::move(carried)) {}
 Metafile::Metafile(std::shared_ptr<const emf::Document> doc) : emf_(std::move(doc)) {}
 
 std::optional<Metafile> Metafile::Load(const QByteArray& bytes, MetafileError* error) {
@@ -28,7 +39,8 @@ std::optional<Metafile> Metafile::Load(const QByteArray& bytes, MetafileError* e
   }
   std::optional<wmf::Document> doc = wmf::Document::Parse(bytes, error);
   if (!doc) return std::nullopt;
-  return Metafile(std::make_shared<const wmf::Document>(std::move(*doc)));
+  std::shared_ptr<const emf::Document> carried = CarriedEmf(*doc);
+  return Metafile(std::make_shared<const wmf::Document>(std::move(*doc)), std::move(carried));
 }
 
 QSize Metafile::sizeTwips() const {
@@ -50,8 +62,8 @@ QSize Metafile::sizePixels() const {
 
 void Metafile::Render(QPainter& painter, const QRectF& target) const {
   if (target.isEmpty()) return;
-  if (emf_)
-    emf::Player(*emf_, painter, target).Play();
+  if (emf_ || carried_)
+    emf::Player(emf_ ? *emf_ : *carried_, painter, target).Play();
   else
     wmf::Player(*doc_, painter, target).Play();
 }

@@ -44,7 +44,9 @@ class Metafile {
   QSize sizePixels() const;
 
   // Draws the picture stretched into `target` (the painter's coordinates),
-  // clipped to it. Leaves the painter's state as it found it.
+  // clipped to it. Leaves the painter's state as it found it. A WMF that
+  // carries a whole, readable EMF in its comments is drawn from that EMF,
+  // fitted into the same target; its size, bytes and type stay the WMF's.
   void Render(QPainter& painter, const QRectF& target) const;
   // The picture drawn at sizePixels() on white, scaled down where that would
   // need more than 256 MB; for the clipboard.
@@ -56,10 +58,12 @@ class Metafile {
   QString mimeType() const;
 
  private:
-  explicit Metafile(std::shared_ptr<const wmf::Document> doc);
+  Metafile(std::shared_ptr<const wmf::Document> doc, std::shared_ptr<const emf::Document> carried);
   explicit Metafile(std::shared_ptr<const emf::Document> doc);
   std::shared_ptr<const wmf::Document> doc_;
   std::shared_ptr<const emf::Document> emf_;
+  // The EMF a WMF carries, drawn in place of its records.
+  std::shared_ptr<const emf::Document> carried_;
 };
 
 }  // namespace platform

@@ -30,20 +30,14 @@ void Form1::Drive1_Change() {
 void Form1::FallBackToStartDrive() {
   if (fallingBack_) return;
   fallingBack_ = true;
-  try {
-    Drive1.SetDrive(StartDrive);
-  } catch (const platform::Error&) {
-    // The start drive is no longer mapped.
-  }
+  // Where the start drive is no longer mapped, the lists stay as they are.
+  platform::IgnoreFailure([&] { Drive1.SetDrive(StartDrive); });
   fallingBack_ = false;
 }
 
 void Form1::Dir1_Change() {
-  try {
-    File1.SetPath(Dir1.Path());
-  } catch (const platform::Error&) {
-    // Gone in the meantime; RefreshLists moves on from it.
-  }
+  // A folder gone in the meantime: RefreshLists moves on from it.
+  platform::IgnoreFailure([&] { File1.SetPath(Dir1.Path()); });
   RefreshLists();
 }
 

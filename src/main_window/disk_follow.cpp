@@ -13,11 +13,8 @@ void Form1::Watcher1_Change() { FollowDisk(); }
 
 void Form1::ListMenu1_Refresh() {
   Watcher1.Settle();  // what the disk did so far is read now
-  try {
-    Drive1.Refresh();
-  } catch (const platform::Error&) {
-    // The drive list keeps what it showed.
-  }
+  // The drive list keeps what it showed.
+  platform::IgnoreFailure([&] { Drive1.Refresh(); });
   FollowDisk();
 }
 

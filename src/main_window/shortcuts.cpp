@@ -30,10 +30,7 @@ void Form1::Command1_Click(int Index) {
   } catch (const platform::Error&) {
     // What was done before the failure stays done; only the file list goes back.
     ui_.ErrorBox(QStringLiteral("ディレクトリが見つかりません"));
-    try {
-      File1.SetPath(before);
-    } catch (const platform::Error&) {
-      // The directory it showed has gone too; it keeps what it lists.
-    }
+    // The directory it showed has gone too; it keeps what it lists.
+    platform::IgnoreFailure([&] { File1.SetPath(before); });
   }
 }

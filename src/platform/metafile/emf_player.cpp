@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/metafile/emf_records.h"
+#include "platform/metafile/metafile_paint.h"
 #include "platform/metafile/wmf_dib.h"
 
 namespace platform::emf {
@@ -179,14 +180,7 @@ bool Player::ExecuteStateRecord(quint32 type, ByteReader& in) {
   return true;
 }
 
-QRgb Player::ReadColor(ByteReader& in) const {
-  const int r = in.u8(), g = in.u8(), b = in.u8(), flags = in.u8();
-  if (flags == 1) {  // PALETTEINDEX
-    const auto index = static_cast<std::size_t>(r | (g << 8));
-    return index < state_.palette.size() ? state_.palette[index] : qRgb(0, 0, 0);
-  }
-  return qRgb(r, g, b);
-}
+QRgb Player::ReadColor(ByteReader& in) const { return wmf::ReadColorRef(in, state_.palette); }
 
 void Player::SetObject(quint32 index, Object object) {
   // Index 0 is the metafile itself; the header says how many there are, but

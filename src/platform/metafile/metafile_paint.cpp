@@ -116,4 +116,13 @@ bool DibIsBottomUp(QByteArrayView dib) {
   return in.i32() > 0;
 }
 
+QRgb ReadColorRef(ByteReader& in, const std::vector<QRgb>& palette) {
+  const int r = in.u8(), g = in.u8(), b = in.u8(), flags = in.u8();
+  if (flags == 1) {  // PALETTEINDEX
+    const auto index = static_cast<std::size_t>(r | (g << 8));
+    return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
+  }
+  return qRgb(r, g, b);
+}
+
 }  // namespace platform::wmf

@@ -3,7 +3,9 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
+#include <vector>
 
+#include "platform/metafile/wmf_bytes.h"
 #include "platform/metafile/wmf_objects.h"
 
 // The GDI drawing vocabulary both metafile players share: raster operations,
@@ -24,6 +26,10 @@ inline constexpr double kMaxPenWidth = 1e5;
 // pen, the only width whose dash styles GDI draws dashed.
 QPen GdiPen(const Pen& pen, double deviceWidth);
 QBrush GdiBrush(const Brush& brush);
+
+// A COLORREF: red, green, blue and a flags byte; PALETTEINDEX (flags 1) takes
+// the colour from the palette, black for an index beyond it.
+QRgb ReadColorRef(ByteReader& in, const std::vector<QRgb>& palette);
 
 // Whether a DIB's rows run from the bottom up (a positive height).
 bool DibIsBottomUp(QByteArrayView dib);

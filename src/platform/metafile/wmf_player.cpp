@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile/metafile_paint.h"
 #include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_records.h"
 
@@ -168,14 +169,7 @@ bool Player::ExecuteStateRecord(quint16 function, ByteReader& in) {
   return true;
 }
 
-QRgb Player::ReadColor(ByteReader& in) const {
-  const int r = in.u8(), g = in.u8(), b = in.u8(), flags = in.u8();
-  if (flags == 1) {  // PALETTEINDEX
-    const auto index = static_cast<std::size_t>(r | (g << 8));
-    return index < state_.palette.size() ? state_.palette[index] : qRgb(0, 0, 0);
-  }
-  return qRgb(r, g, b);
-}
+QRgb Player::ReadColor(ByteReader& in) const { return ReadColorRef(in, state_.palette); }
 
 void Player::AddObject(Object object) {
   // An object takes the lowest free slot; the table grows when none is free.

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include <QFile>
+#include "platform/core/files/host_name.h"
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
@@ -14,12 +14,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (options && argument == "--version") {
       return {CommandLine::kVersion, {}, {}};
     } else if (options && argument.startsWith('-') && argument.size() > 1) {
-      return {
-          CommandLine::kUsageError, {}, QStringLiteral("unknown option %1").arg(QFile::decodeName(argument))};
+      return {CommandLine::kUsageError,
+              {},
+              QStringLiteral("unknown option %1").arg(platform::HostPathText(argument))};
     } else if (!line.path.isEmpty()) {
       return {CommandLine::kUsageError, {}, QStringLiteral("only one file or folder may be given")};
     } else {
-      line.path = QFile::decodeName(argument);  // as the file system spells it
+      line.path = platform::HostPathText(argument);  // every byte of it, as the disk spells it
       if (line.path.isEmpty())
         return {CommandLine::kUsageError, {}, QStringLiteral("an empty file name was given")};
     }

@@ -1,10 +1,9 @@
 // Starting programs: a double-clicked file with the program associated with
 // its extension (or a program file itself), and the configured editor.
-#include <QFileInfo>
-
 #include "main_window/form1.h"
 #include "platform/core/base/error.h"
 #include "platform/core/drives/drives.h"
+#include "platform/core/files/host_file.h"
 #include "platform/core/processes/desktop_association.h"
 #include "platform/core/processes/process_launch.h"
 #include "platform/core/profile/profile_file.h"
@@ -33,7 +32,7 @@ const QString kStoredDefaultEditor = QStringLiteral("c:\\windows\\notepad.exe");
 bool IsMissingDefaultEditor(const platform::Drives& drives, const QString& editorPath) {
   if (editorPath != kStoredDefaultEditor) return false;
   try {
-    return !QFileInfo::exists(drives.HostPath(editorPath));
+    return !platform::HostStat(drives.HostPath(editorPath));
   } catch (const platform::Error&) {
     return true;  // its drive is not mapped
   }

@@ -26,6 +26,8 @@ TEST(CommandLine, ArgumentsGiveTheStartOrTheTextOrAUsageError) {
       {{"relative/dir"}, CommandLine::kStart, "relative/dir"},
       {{"-"}, CommandLine::kStart, "-"},  // a file named "-"
       {{"--", "-file"}, CommandLine::kStart, "-file"},
+      // every byte kept, in the host-path text form, whatever the locale
+      {{"caf\xE9/a\\b.txt"}, CommandLine::kStart, "caf\uFFFDE9/a\uFFFD5Cb.txt"},
       {{"--help"}, CommandLine::kHelp, ""},
       {{"-h"}, CommandLine::kHelp, ""},
       {{"a.txt", "--version"}, CommandLine::kVersion, ""},

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 
+#include "platform/core/files/host_name.h"
 #include "support/program_session.h"
 
 namespace {
@@ -41,6 +46,22 @@ TEST_F(StartPath, AFileIsSelectedAndShownInItsFolderAndAFolderOpened) {
   }
   EXPECT_EQ(settings->CurrentFile, "c:\\doc\\readme.txt");
   EXPECT_EQ(settings->ViewKind, 0) << "shown as text";
+}
+
+// A place named in other bytes than UTF-8 ("quorvin caf\xE9" from a shell),
+// relative to a working directory named so too.
+TEST_F(StartPath, APlaceNamedInOtherBytesIsReachedByThem) {
+  const QByteArray folder = QFile::encodeName(map.host("c/doc")) + "/caf\xE9";
+  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  const int fd = ::open((folder + "/r\xE9sum\xE9.txt").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  Form1& f = Start();
+  ASSERT_EQ(::chdir(folder.constData()), 0);
+  f.OpenStartPath(platform::HostPathText("r\xE9sum\xE9.txt"));
+  const QString e = QStringLiteral("\uFFFD");
+  EXPECT_EQ(Shown(), (Place{"c:", "c:\\doc\\caf" + e + "E9", "r" + e + "E9sum" + e + "E9.txt"}));
+  EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
 // A file the filter leaves out is listed with "ﾌｲﾙﾀなし" switched on.

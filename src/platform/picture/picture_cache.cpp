@@ -1,6 +1,6 @@
 #include "platform/picture/picture_cache.h"
 
-#include <QFileInfo>
+#include "platform/core/files/host_file.h"
 
 namespace platform {
 
@@ -18,9 +18,10 @@ qint64 CostOf(const Picture& picture) {
 }  // namespace
 
 FileStamp FileStamp::Of(const QString& hostPath) {
-  const QFileInfo info(hostPath);
-  if (!info.exists()) return {};
-  return {info.size(), info.lastModified()};
+  const std::optional<struct stat> st = HostStat(hostPath);
+  if (!st) return {};
+  return {st->st_size, QDateTime::fromMSecsSinceEpoch(qint64{st->st_mtim.tv_sec} * 1000 +
+                                                      st->st_mtim.tv_nsec / 1'000'000)};
 }
 
 std::list<PictureCache::Entry>::iterator PictureCache::EntryOf(const QString& hostPath, QSize bound) {

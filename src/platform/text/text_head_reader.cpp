@@ -4,11 +4,11 @@
 #include <time.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/files/host_file.h"
 #include "platform/text/text_file.h"
 
 namespace platform {
@@ -25,9 +25,9 @@ struct Stamp {
 qint64 Nanoseconds(const timespec& t) { return qint64{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
 std::optional<Stamp> StampOf(const QString& hostPath) {
-  struct stat st {};
-  if (stat(QFile::encodeName(hostPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return Stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+  const std::optional<struct stat> st = HostStat(hostPath);
+  if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+  return Stamp{st->st_dev, st->st_ino, st->st_size, Nanoseconds(st->st_mtim), Nanoseconds(st->st_ctim)};
 }
 
 // Local file systems tick every few milliseconds.

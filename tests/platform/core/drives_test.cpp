@@ -1,12 +1,15 @@
 #include "platform/core/drives/drives.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include "platform/core/base/error.h"
+#include "platform/core/files/host_file.h"
 #include "platform/core/files/host_name.h"
 #include "support/drive_map.h"
 #include "support/permission_bits.h"
@@ -119,6 +122,29 @@ TEST(DrivesPaths, HostPathToDosPathTakesTheLongestRootAndEscapesABackslash) {
   EXPECT_EQ(drives.DosPath(map.host("c/a\\b/sub")), QStringLiteral("c:\\a\uFFFD5Cb\\sub"));
   EXPECT_EQ(platform::HostPathBytes(drives.HostPath(QStringLiteral("c:\\a\uFFFD5Cb\\sub"))),
             QFile::encodeName(map.host("c/a\\b/sub")));
+}
+
+// A drive whose folder's name is not UTF-8 (a medium labelled on another
+// system): its root, its readiness, the way back from a host path, and a
+// relative path against a working directory of such a name, all by bytes.
+TEST(DrivesPaths, ARootWhoseNameIsNotUtf8IsReadyAndReachedByItsBytes) {
+  DriveMap map;
+  const QByteArray root = QFile::encodeName(map.host("c")) + "/caf\xE9";
+  ASSERT_EQ(::mkdir(root.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir((root + "/sub").constData(), 0755), 0);
+  const QByteArray link = QFile::encodeName(map.windowsDir()) + "/dosdevices/g:";
+  ASSERT_EQ(::symlink("../../../c/caf\xE9", link.constData()), 0) << "a relative link";
+  Drives drives(map.windowsDir());
+  const QString rootText = platform::HostPathText(root);
+  EXPECT_EQ(drives.Root("g:"), rootText);
+  EXPECT_TRUE(drives.IsReady("g:"));
+  EXPECT_EQ(drives.DosPath(rootText + "/sub"), "g:\\sub");
+  EXPECT_EQ(platform::HostPathBytes(drives.HostPath("g:\\sub")), root + "/sub");
+
+  ASSERT_EQ(::chdir(root.constData()), 0);
+  EXPECT_EQ(platform::HostWorkingDirectory(), rootText);
+  EXPECT_EQ(platform::HostAbsolutePath("sub/../sub/."), rootText + "/sub");
+  EXPECT_EQ(drives.DosPath("sub"), "g:\\sub");
 }
 
 TEST(DrivesCurrent, EachDriveKeepsItsOwnCurrentDirectory) {

@@ -16,6 +16,7 @@ TEST(MountTable, LinesGiveTheirMountPointSourceAndTypeAndJunkIsSkipped) {
       // optional fields before the separator; blanks, a tab and "\" escaped
       "97 29 8:17 / /media/u/MY\\040STICK\\011x\\134 rw,nosuid shared:52 master:1 - vfat /dev/sdb1 rw\n"
       "98 29 7:0 / /run/media/u/ISO ro - iso9660 /dev/loop0 ro\n"
+      "96 29 8:33 / /media/u/caf\xE9 rw - vfat /dev/sdc1 rw\n"  // a label that is not UTF-8
       "garbage\n"
       "1 2 3 4 5\n"
       "1 2 3:4 / /no-separator rw shared:1 vfat /dev/x rw\n"
@@ -23,13 +24,15 @@ TEST(MountTable, LinesGiveTheirMountPointSourceAndTypeAndJunkIsSkipped) {
       "\n"
       "99 29 0:50 / /mnt rw - tmpfs none rw";  // no line end at the end
   const QList<Mount> mounts = platform::ParseMountInfo(text);
-  ASSERT_EQ(mounts.size(), 4);
+  ASSERT_EQ(mounts.size(), 5);
   EXPECT_EQ(mounts[0].mountPoint, "/proc");
-  EXPECT_EQ(mounts[1].mountPoint, "/media/u/MY STICK\tx\\");
+  // In the host-path text form: every byte kept, a "\" escaped.
+  EXPECT_EQ(mounts[1].mountPoint, QStringLiteral("/media/u/MY STICK\tx\uFFFD5C"));
   EXPECT_EQ(mounts[1].source, "/dev/sdb1");
   EXPECT_EQ(mounts[1].fsType, "vfat");
   EXPECT_EQ(mounts[2].fsType, "iso9660");
-  EXPECT_EQ(mounts[3].mountPoint, "/mnt");
+  EXPECT_EQ(mounts[3].mountPoint, QStringLiteral("/media/u/caf\uFFFDE9"));
+  EXPECT_EQ(mounts[4].mountPoint, "/mnt");
   EXPECT_TRUE(platform::ParseMountInfo(QByteArray("\\\\\\777 \\0 - - -\n", 14)).size() <= 1);
 }
 

@@ -1,10 +1,12 @@
 #include "platform/picture/picture_cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 
+#include "platform/core/files/host_name.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -48,6 +50,26 @@ TEST(PictureCache, KeepsTheRecentlyUsedWithinItsBudgetWhileTheFileStaysTheSame) 
   cache.Clear();
   EXPECT_EQ(cache.count(), 0);
   EXPECT_EQ(cache.bytes(), 0);
+}
+
+// A file whose name is not UTF-8 is stamped by its bytes, so its change is
+// seen too.
+TEST(PictureCache, AFileNamedInOtherBytesIsStampedByThem) {
+  testing_support::Sandbox box;
+  const QByteArray bytes = QFile::encodeName(box.path("")) + "/caf\xE9.png";
+  const QString path = platform::HostPathText(bytes);
+  QFile file;
+  const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_TRUE(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+  file.write("abc");
+  file.flush();
+  EXPECT_EQ(FileStamp::Of(path).size, 3);
+  PictureCache cache(1024 * 1024);
+  cache.Insert(path, QSize(10, 10), FileStamp::Of(path), Grey(1));
+  EXPECT_TRUE(cache.Find(path, QSize(10, 10)));
+  file.write("more");
+  file.flush();
+  EXPECT_FALSE(cache.Find(path, QSize(10, 10))) << "the file changed";
 }
 
 }  // namespace

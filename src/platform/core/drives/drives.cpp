@@ -13,6 +13,7 @@
 
 #include "platform/core/base/error.h"
 #include "platform/core/files/file_pattern.h"
+#include "platform/core/files/host_file.h"
 #include "platform/core/files/host_directory.h"
 #include "platform/core/files/host_name.h"
 
@@ -55,15 +56,6 @@ bool MayEnter(const QString& hostDir, int mode) {
 
 bool ChangeWorkingDirectory(const QString& hostDir) {
   return ::chdir(HostPathBytes(hostDir).constData()) == 0;
-}
-
-QString WorkingDirectory() {
-  std::vector<char> buffer(PATH_MAX);
-  while (!::getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return QDir::currentPath();
-    buffer.resize(buffer.size() * 2);
-  }
-  return HostPathText(buffer.data());
 }
 
 std::vector<HostEntry> EntriesOf(const QString& hostDir) {
@@ -118,7 +110,7 @@ Drives::Drives(const QString& windowsDirectory)
     : mapDir_(QDir(windowsDirectory).filePath(QStringLiteral("dosdevices"))) {
   ReadMap();
   currentDrive_ = roots_.begin()->first;
-  const QString start = NearestDosPath(WorkingDirectory());
+  const QString start = NearestDosPath(HostWorkingDirectory());
   if (start.isEmpty()) return;
   try {
     const Resolved r = Resolve(start);
@@ -137,7 +129,7 @@ void Drives::ReadMap() {
     const QString drive = DriveOf(link.fileName());
     if (drive.isEmpty() || link.fileName().size() != 2) continue;
     if (link.isSymLink())
-      roots_[drive] = QDir::cleanPath(link.symLinkTarget());
+      roots_[drive] = HostLinkTarget(link.absoluteFilePath());
     else if (link.isDir())
       roots_[drive] = QDir::cleanPath(link.absoluteFilePath());
   }
@@ -210,7 +202,7 @@ QString Drives::Root(const QString& drive) const {
 
 bool Drives::IsReady(const QString& drive) const {
   const QString root = Root(drive);
-  return !root.isEmpty() && QFileInfo(root).isDir() && MayEnter(root, R_OK | X_OK);
+  return !root.isEmpty() && IsHostDirectory(root) && MayEnter(root, R_OK | X_OK);
 }
 
 QString Drives::DriveOf(const QString& text) {
@@ -259,10 +251,9 @@ QString Drives::FullPath(const QString& dosPath) const { return DosOf(Resolve(do
 
 QString Drives::DosPath(const QString& hostPath) const {
   // A path from elsewhere may hold a "\\" of its own: it becomes its escape.
-  const QString absolute =
-      HostPathText(HostPathBytes(QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath())));
+  const QString absolute = HostPathText(HostPathBytes(HostAbsolutePath(hostPath)));
   QStringList forms{absolute};
-  const QString canonical = QFileInfo(absolute).canonicalFilePath();
+  const QString canonical = HostCanonicalPath(absolute);
   if (!canonical.isEmpty() && canonical != absolute) forms.append(canonical);
 
   QString bestDrive, bestRest;
@@ -270,7 +261,7 @@ QString Drives::DosPath(const QString& hostPath) const {
   for (const auto& [drive, root] : roots_) {
     if (root.isEmpty()) continue;  // not ready: holds nothing
     QStringList rootForms{root};
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QString canonicalRoot = HostCanonicalPath(root);
     if (!canonicalRoot.isEmpty() && canonicalRoot != root) rootForms.append(canonicalRoot);
     for (const QString& rootForm : rootForms) {
       for (const QString& form : forms) {
@@ -303,7 +294,7 @@ QString Drives::TypedHostPath(const QString& dosDir, const QString& name) const 
 }
 
 QString Drives::NearestDosPath(QString hostPath) const {
-  hostPath = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+  hostPath = HostAbsolutePath(hostPath);
   for (;;) {
     const QString dos = DosPath(hostPath);
     if (!dos.isEmpty()) return dos;

@@ -1,9 +1,10 @@
 #include "platform/core/drives/mount_table.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "platform/core/files/host_name.h"
 
 namespace platform {
 namespace {
@@ -55,8 +56,8 @@ QList<Mount> ParseMountInfo(const QByteArray& text) {
     // id parent major:minor root mount-point options [optional...] - type source super-options
     const qsizetype dash = fields.indexOf(QByteArray("-"), 6);
     if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size()) continue;
-    mounts.append({QFile::decodeName(Unescape(fields[4])), QFile::decodeName(Unescape(fields[dash + 2])),
-                   QFile::decodeName(Unescape(fields[dash + 1]))});
+    mounts.append({HostPathText(Unescape(fields[4])), HostPathText(Unescape(fields[dash + 2])),
+                   HostPathText(Unescape(fields[dash + 1]))});
   }
   return mounts;
 }
@@ -80,8 +81,8 @@ QList<MediaVolume> MediaVolumes(const QList<Mount>& mounts, const QStringList& b
         identity = QStringLiteral("label:") + label;
     }
     if (identity.isEmpty())
-      identity =
-          QStringLiteral("name:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(point).fileName()));
+      identity = QStringLiteral("name:") +
+                 QString::fromLatin1(HostPathBytes(QFileInfo(point).fileName()).toPercentEncoding());
     volumes.removeIf([&](const MediaVolume& v) { return v.mountPoint == point; });
     volumes.append({point, identity});
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/base/error.h"
 #include "platform/core/files/host_name.h"
@@ -70,6 +71,20 @@ QString HostCanonicalPath(const QString& hostPath) {
   return path;
 }
 
+QString HostWorkingDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return QDir::currentPath();
+    buffer.resize(buffer.size() * 2);
+  }
+  return HostPathText(buffer.data());
+}
+
+QString HostAbsolutePath(const QString& hostPath) {
+  if (hostPath.startsWith(u'/')) return QDir::cleanPath(hostPath);
+  return QDir::cleanPath(HostWorkingDirectory() + u'/' + hostPath);
+}
+
 QString HostLinkTarget(const QString& hostPath) {
   QByteArray target(PATH_MAX, '\0');
   const ssize_t n = ::readlink(HostPathBytes(hostPath).constData(), target.data(), target.size());
@@ -77,7 +92,7 @@ QString HostLinkTarget(const QString& hostPath) {
   target.truncate(n);
   const QString text = HostPathText(target);
   if (text.startsWith(u'/')) return QDir::cleanPath(text);
-  return QDir::cleanPath(QFileInfo(hostPath).absolutePath() + u'/' + text);
+  return QDir::cleanPath(QFileInfo(HostAbsolutePath(hostPath)).path() + u'/' + text);
 }
 
 // Cuts at the end of name a whole character at a time, an escaped byte

@@ -45,6 +45,11 @@ std::optional<struct stat> HostStat(const QString& hostPath);   // links followe
 std::optional<struct stat> HostLstat(const QString& hostPath);  // a link itself
 // The absolute path without links, "." or ".."; empty when it does not exist.
 QString HostCanonicalPath(const QString& hostPath);
+// The process's working directory, and hostPath made absolute against it and
+// cleaned of "." and "..", without reading the disk: Qt's forms decode the
+// working directory as UTF-8 and lose a folder whose name is not.
+QString HostWorkingDirectory();
+QString HostAbsolutePath(const QString& hostPath);
 // The absolute path a symbolic link points at; empty for anything else.
 QString HostLinkTarget(const QString& hostPath);
 

@@ -13,8 +13,8 @@
 
 #include "platform/core/base/error.h"
 #include "platform/core/files/file_pattern.h"
-#include "platform/core/files/host_file.h"
 #include "platform/core/files/host_directory.h"
+#include "platform/core/files/host_file.h"
 #include "platform/core/files/host_name.h"
 
 namespace platform {

@@ -1,5 +1,7 @@
 #include "platform/media/media_sinks.h"
 
+#include <gst/video/videooverlay.h>
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -73,6 +75,32 @@ GstElementPtr MakeAudioSink() {
 GstElementPtr MakeVideoSink() {
   static const QByteArray factory = ChooseVideoSink();
   return MakeClockedSink(factory.constData());
+}
+
+GstElementPtr BinAround(const GstElementPtr& sink) {
+  GstElementPtr bin = AdoptNewElement(gst_bin_new(nullptr));
+  // A new bin takes a sink that has no parent yet, and with it the reference.
+  if (!bin || !gst_bin_add(GST_BIN(bin.get()), GST_ELEMENT(gst_object_ref(sink.get())))) return {};
+  const GstObjectPtr<GstPad> pad =
+      GstObjectPtr<GstPad>::Adopt(gst_element_get_static_pad(sink.get(), "sink"));
+  if (!pad || !gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", pad.get()))) return {};
+  return bin;
+}
+
+bool TakeVideoSinkAside(GstElement* sink) {
+  GstState state = GST_STATE_NULL;
+  gst_element_get_state(sink, &state, nullptr, 0);
+  if (state == GST_STATE_NULL) return false;
+  gst_element_set_state(sink, GST_STATE_READY);
+  // The X sinks keep their own window in READY; given no window in its place
+  // while they know no picture size (as in READY), they close it and make
+  // none. Other sinks close theirs on the way to NULL.
+  GstElementFactory* factory = gst_element_get_factory(sink);
+  const QByteArray name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+  if ((name == "ximagesink" || name == "xvimagesink") && GST_IS_VIDEO_OVERLAY(sink))
+    gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), 0);
+  gst_element_set_locked_state(sink, TRUE);
+  return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/media/media_sinks.h"
 
-#include <gst/video/videooverlay.h>
+#include <dlfcn.h>
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -65,6 +65,18 @@ QByteArray ChooseAudioSink() {
   return chosen;
 }
 
+// gst_video_overlay_set_window_handle, from the video library that the X
+// sinks' plugin has loaded. The program does not link that library: linking
+// would load it (and liborc) at every start, though most starts play nothing.
+using SetWindowHandle = void (*)(GstElement*, guintptr);
+SetWindowHandle LoadedSetWindowHandle() {
+  void* library = dlopen("libgstvideo-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  auto* set = reinterpret_cast<SetWindowHandle>(dlsym(library, "gst_video_overlay_set_window_handle"));
+  dlclose(library);  // drops only the reference taken here; the plugin keeps the library
+  return set;
+}
+
 }  // namespace
 
 GstElementPtr MakeAudioSink() {
@@ -97,8 +109,9 @@ bool TakeVideoSinkAside(GstElement* sink) {
   // none. Other sinks close theirs on the way to NULL.
   GstElementFactory* factory = gst_element_get_factory(sink);
   const QByteArray name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
-  if ((name == "ximagesink" || name == "xvimagesink") && GST_IS_VIDEO_OVERLAY(sink))
-    gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), 0);
+  if (name == "ximagesink" || name == "xvimagesink") {
+    if (const SetWindowHandle set = LoadedSetWindowHandle()) set(sink, 0);
+  }
   gst_element_set_locked_state(sink, TRUE);
   return true;
 }

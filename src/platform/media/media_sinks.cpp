@@ -91,8 +91,8 @@ GstElementPtr MakeVideoSink() {
 
 GstElementPtr BinAround(const GstElementPtr& sink) {
   GstElementPtr bin = AdoptNewElement(gst_bin_new(nullptr));
-  // A new bin takes a sink that has no parent yet, and with it the reference.
-  if (!bin || !gst_bin_add(GST_BIN(bin.get()), GST_ELEMENT(gst_object_ref(sink.get())))) return {};
+  // The bin takes a reference of its own (the sink has no parent yet).
+  if (!bin || !gst_bin_add(GST_BIN(bin.get()), sink.get())) return {};
   const GstObjectPtr<GstPad> pad =
       GstObjectPtr<GstPad>::Adopt(gst_element_get_static_pad(sink.get(), "sink"));
   if (!pad || !gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", pad.get()))) return {};

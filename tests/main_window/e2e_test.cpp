@@ -220,6 +220,14 @@ TEST_F(EndToEnd, AJapaneseTextShowsInTheFirstPaneInModeL) {
   ASSERT_EQ(shot.size(), QSize(kL.width, kL.height)) << file.toStdString();
   EXPECT_GE(Ink(shot, firstPane), 100) << "the text is drawn: " << file.toStdString();
   std::cout << "screenshot for the README: " << file.toStdString() << "\n";
+  // GIO and GStreamer's video library are loaded on their first use (a
+  // launch through an association, a video's window): a start that shows a
+  // text maps neither.
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.pid()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  EXPECT_FALSE(mapped.contains("/libgio-2.0.so")) << "GIO is mapped at start";
+  EXPECT_FALSE(mapped.contains("/libgstvideo-1.0.so")) << "GStreamer's video library is mapped at start";
   program.closeByFrame();
   EXPECT_EQ(program.awaitEnd(), 0);
 }

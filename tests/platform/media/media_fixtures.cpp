@@ -1,7 +1,10 @@
 #include "media_fixtures.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QtMath>
 
 namespace media_fixtures {
@@ -47,6 +50,45 @@ bool MakeAvi(const QString& path, const QString& codec, double seconds) {
                 "-pix_fmt", codec == QLatin1String("msvideo1") ? "rgb555le" : "rgb24", path});
   return ffmpeg.waitForFinished(20000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
          ffmpeg.exitCode() == 0;
+}
+
+}  // namespace media_fixtures
+
+namespace media_fixtures {
+
+namespace {
+
+qint64 StatusField(const QByteArray& status, const char* field) {
+  const qsizetype at = status.indexOf(field);
+  if (at < 0) return -1;
+  const qsizetype end = status.indexOf('\n', at);
+  return status.mid(at + qstrlen(field), end - at - qstrlen(field)).trimmed().split(' ').first().toLongLong();
+}
+
+}  // namespace
+
+Usage Measure() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  Usage u;
+  if (!status.open(QIODevice::ReadOnly)) return u;
+  const QByteArray text = status.readAll();
+  u.threads = static_cast<int>(StatusField(text, "Threads:"));
+  u.residentKb = StatusField(text, "VmRSS:");
+  u.descriptors = static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                       .size());
+  return u;
+}
+
+Usage SettledUsage() {
+  Usage last = Measure();
+  for (int i = 0; i < 30; ++i) {
+    QTest::qWait(100);
+    const Usage now = Measure();
+    if (now.threads == last.threads && now.descriptors == last.descriptors) return now;
+    last = now;
+  }
+  return last;
 }
 
 }  // namespace media_fixtures

@@ -17,4 +17,17 @@ QByteArray ScaleMidi();
 // ffmpeg is missing or fails.
 bool MakeAvi(const QString& path, const QString& codec, double seconds);
 
+// What the process holds now: its threads, open descriptors and resident
+// memory (from /proc/self).
+struct Usage {
+  int threads = 0;
+  int descriptors = 0;
+  qint64 residentKb = 0;
+};
+Usage Measure();
+// The same once what ends by itself soon (the thread that takes a closed
+// video's sink down) has ended: readings 100 ms apart, handling events, until
+// two agree on threads and descriptors (for at most 3 s).
+Usage SettledUsage();
+
 }  // namespace media_fixtures

@@ -6,8 +6,6 @@
 #include <malloc.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QWidget>
 
 #include "media_fixtures.h"
@@ -16,33 +14,9 @@
 
 namespace {
 
+using media_fixtures::SettledUsage;
+using media_fixtures::Usage;
 using platform::MediaControl;
-
-struct Usage {
-  int threads = 0;
-  int descriptors = 0;
-  qint64 residentKb = 0;
-};
-
-qint64 StatusField(const QByteArray& status, const char* field) {
-  const qsizetype at = status.indexOf(field);
-  if (at < 0) return -1;
-  const qsizetype end = status.indexOf('\n', at);
-  return status.mid(at + qstrlen(field), end - at - qstrlen(field)).trimmed().split(' ').first().toLongLong();
-}
-
-Usage Measure() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  Usage u;
-  if (!status.open(QIODevice::ReadOnly)) return u;
-  const QByteArray text = status.readAll();
-  u.threads = static_cast<int>(StatusField(text, "Threads:"));
-  u.residentKb = StatusField(text, "VmRSS:");
-  u.descriptors = static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
-                                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                       .size());
-  return u;
-}
 
 TEST(MediaLeakTest, FiftyFilesShownInARowGiveBackWhatEachTook) {
   // Only what the player holds is measured, not freed memory that glibc
@@ -73,13 +47,11 @@ TEST(MediaLeakTest, FiftyFilesShownInARowGiveBackWhatEachTook) {
   // third file).
   for (int i = 0; i < 3 * files.size(); ++i) show(i);
   control.SetCommand(QStringLiteral("Close"));
-  QCoreApplication::processEvents();
-  const Usage first = Measure();
+  const Usage first = SettledUsage();
 
   for (int i = 0; i < 50; ++i) show(i);
   control.SetCommand(QStringLiteral("Close"));
-  QCoreApplication::processEvents();
-  const Usage last = Measure();
+  const Usage last = SettledUsage();
 
   // GStreamer keeps a few idle streaming threads for later; a leak keeps
   // dozens per file.

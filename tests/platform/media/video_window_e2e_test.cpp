@@ -1,6 +1,6 @@
 // Runs under an X server (ctest starts one with Xvfb and the xcb platform):
 // a video's frames appear in a window of its own, and "Close" takes the
-// window away again.
+// window away again at once.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -55,9 +55,9 @@ TEST_P(VideoWindowTest, FramesAppearInAWindowOfTheirOwnUntilClose) {
       << "the picture does not move";
   EXPECT_EQ(control.Mode(), MediaControl::kModePlay);
 
+  // The window is gone when "Close" returns, not some time later.
   control.SetCommand(QStringLiteral("Close"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return DifferingPixels(before, Screen()) == 0; }, 3000))
-      << "the video window stays after Close";
+  EXPECT_EQ(DifferingPixels(before, Screen()), 0) << "the video window stays after Close";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoWindowTest, ::testing::Values("msvideo1", "cinepak"));

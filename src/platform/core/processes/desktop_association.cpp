@@ -1,12 +1,6 @@
 #include "platform/core/processes/desktop_association.h"
 
-// GIO names struct members "signals", a keyword Qt defines as a macro; this
-// file declares no QObject.
-#undef signals
-
 #include <fcntl.h>
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -14,6 +8,7 @@
 
 #include "platform/core/base/error.h"
 #include "platform/core/files/host_name.h"
+#include "platform/core/processes/gio_library.h"
 
 namespace platform {
 namespace {
@@ -32,16 +27,21 @@ using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 // always "uncertain" to GIO where the contents could tell more, as for
 // .html: only the unknown type counts as none.)
 QString ContentTypeOfName(const QString& fileName) {
-  if (fileName.isEmpty()) return {};
-  const GCharPtr type(g_content_type_guess(HostPathBytes(fileName).constData(), nullptr, 0, nullptr));
-  if (!type || g_content_type_is_unknown(type.get())) return {};
+  const GioFunctions* gio = Gio();
+  if (fileName.isEmpty() || !gio) return {};
+  const GCharPtr type(gio->contentTypeGuess(HostPathBytes(fileName).constData(), nullptr, 0, nullptr));
+  if (!type || gio->contentTypeIsUnknown(type.get())) return {};
   return QString::fromUtf8(type.get());
 }
 
 AppInfoPtr DefaultFor(const QString& contentType) {
-  if (contentType.isEmpty()) return nullptr;
-  return AppInfoPtr(g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE));
+  const GioFunctions* gio = Gio();
+  if (contentType.isEmpty() || !gio) return nullptr;
+  return AppInfoPtr(gio->appInfoGetDefaultForType(contentType.toUtf8().constData(), FALSE));
 }
+
+// The application's desktop file id; null when it has none.
+const char* IdOf(GAppInfo* app) { return Gio()->appInfoGetId(app); }
 
 struct Fd {
   int fd;
@@ -54,8 +54,10 @@ struct Fd {
 // outlives the viewer and no signal of the viewer's terminal reaches it.
 void NewSession(gpointer) { setsid(); }
 
+// An application DefaultFor found, so GIO is loaded.
 void Start(GAppInfo* app, const QString* hostFile) {
-  const QString name = QString::fromUtf8(g_app_info_get_id(app) ? g_app_info_get_id(app) : "?");
+  const GioFunctions* gio = Gio();
+  const QString name = QString::fromUtf8(IdOf(app) ? IdOf(app) : "?");
   GError* error = nullptr;
   gboolean started = FALSE;
   GList* uris = nullptr;
@@ -65,21 +67,21 @@ void Start(GAppInfo* app, const QString* hostFile) {
                                 nullptr));
     if (uri) uris = g_list_append(uris, uri.get());
   }
-  if (G_IS_DESKTOP_APP_INFO(app)) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(app, gio->desktopAppInfoGetType())) {
     // GIO runs the Exec line itself, without a shell; the program chosen is
     // the one that starts.
     const Fd null{open("/dev/null", O_RDWR | O_CLOEXEC)};
-    started = g_desktop_app_info_launch_uris_as_manager_with_fds(
-        G_DESKTOP_APP_INFO(app), uris, nullptr, G_SPAWN_SEARCH_PATH, NewSession, nullptr, nullptr, nullptr,
-        null.fd, null.fd, null.fd, &error);
+    started = gio->desktopAppInfoLaunchUrisAsManagerWithFds(
+        reinterpret_cast<GDesktopAppInfo*>(app), uris, nullptr, G_SPAWN_SEARCH_PATH, NewSession, nullptr,
+        nullptr, nullptr, null.fd, null.fd, null.fd, &error);
   } else {
     GList* files = nullptr;
     std::unique_ptr<GFile, GObjectUnref> file;
     if (hostFile) {
-      file.reset(g_file_new_for_path(HostPathBytes(*hostFile).constData()));
+      file.reset(gio->fileNewForPath(HostPathBytes(*hostFile).constData()));
       files = g_list_append(files, file.get());
     }
-    started = g_app_info_launch(app, files, nullptr, &error);
+    started = gio->appInfoLaunch(app, files, nullptr, &error);
     g_list_free(files);
   }
   g_list_free(uris);
@@ -92,7 +94,7 @@ void Start(GAppInfo* app, const QString* hostFile) {
 
 QString DesktopDefaultApplication(const QString& fileName) {
   const AppInfoPtr app = DefaultFor(ContentTypeOfName(QFileInfo(fileName).fileName()));
-  return app && g_app_info_get_id(app.get()) ? QString::fromUtf8(g_app_info_get_id(app.get())) : QString();
+  return app && IdOf(app.get()) ? QString::fromUtf8(IdOf(app.get())) : QString();
 }
 
 void StartDefaultApplication(const QString& hostFile) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/base/responsive_wait.h"
 
@@ -130,57 +131,60 @@ void HandIn(QWindow* window, const KeptInput& kept) {
                         static_cast<int>(kept.timestamp));
 }
 
-// What the filter keeps of an input: the values for the window system's door
-// (mouse buttons and moves, keys), a wheel turn's values, or else a copy.
-std::function<void()> Keep(QWindow* receiver, QEvent* event) {
-  QPointer<QWindow> window = receiver;
+// The values of an input that goes in again through the window system's
+// door: mouse buttons and moves, keys.
+std::optional<KeptInput> DoorValues(const QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
       const auto* m = static_cast<const QMouseEvent*>(event);
-      KeptInput kept{.type = m->type(),
-                     .local = m->position(),
-                     .global = m->globalPosition(),
-                     .buttons = m->buttons(),
-                     .button = m->button(),
-                     .modifiers = m->modifiers(),
-                     .timestamp = m->timestamp()};
-      return [window, kept] {
-        if (window) HandIn(window, kept);
-      };
+      return KeptInput{.type = m->type(),
+                       .local = m->position(),
+                       .global = m->globalPosition(),
+                       .buttons = m->buttons(),
+                       .button = m->button(),
+                       .modifiers = m->modifiers(),
+                       .timestamp = m->timestamp()};
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       const auto* k = static_cast<const QKeyEvent*>(event);
-      KeptInput kept{.type = k->type(),
-                     .modifiers = k->modifiers(),
-                     .key = k->key(),
-                     .text = k->text(),
-                     .autoRepeat = k->isAutoRepeat(),
-                     .count = static_cast<ushort>(k->count())};
-      return [window, kept] {
-        if (window) HandIn(window, kept);
-      };
+      return KeptInput{.type = k->type(),
+                       .modifiers = k->modifiers(),
+                       .key = k->key(),
+                       .text = k->text(),
+                       .autoRepeat = k->isAutoRepeat(),
+                       .count = static_cast<ushort>(k->count())};
     }
-    case QEvent::Wheel: {  // no door for it: made anew in its turn
-      const auto* w = static_cast<const QWheelEvent*>(event);
-      return [window, pos = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
-              angle = w->angleDelta(), buttons = w->buttons(), mods = w->modifiers(), phase = w->phase(),
-              inverted = w->inverted(), time = w->timestamp()] {
-        if (!window || InputBlockedByModal(window)) return;
-        QWheelEvent wheel(pos, global, pixels, angle, buttons, mods, phase, inverted);
-        wheel.setTimestamp(time);
-        QCoreApplication::sendEvent(window, &wheel);
-      };
-    }
-    default: {
-      std::shared_ptr<QEvent> copy(event->clone());
-      return [window, copy] {
-        if (window && !InputBlockedByModal(window)) QCoreApplication::sendEvent(window, copy.get());
-      };
-    }
+    default:
+      return std::nullopt;
   }
+}
+
+// What the filter keeps of an input, to deliver it in its turn: the values
+// for the window system's door, a wheel turn's values, or else a copy.
+std::function<void()> Keep(QWindow* receiver, const QEvent* event) {
+  QPointer<QWindow> window = receiver;
+  if (const std::optional<KeptInput> kept = DoorValues(event))
+    return [window, values = *kept] {
+      if (window) HandIn(window, values);
+    };
+  if (event->type() == QEvent::Wheel) {  // no door for it: made anew in its turn
+    const auto* w = static_cast<const QWheelEvent*>(event);
+    return [window, pos = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
+            angle = w->angleDelta(), buttons = w->buttons(), mods = w->modifiers(), phase = w->phase(),
+            inverted = w->inverted(), time = w->timestamp()] {
+      if (!window || InputBlockedByModal(window)) return;
+      QWheelEvent wheel(pos, global, pixels, angle, buttons, mods, phase, inverted);
+      wheel.setTimestamp(time);
+      QCoreApplication::sendEvent(window, &wheel);
+    };
+  }
+  std::shared_ptr<QEvent> copy(event->clone());
+  return [window, copy] {
+    if (window && !InputBlockedByModal(window)) QCoreApplication::sendEvent(window, copy.get());
+  };
 }
 
 // Sees the input the toolkit brings from the window system to a window

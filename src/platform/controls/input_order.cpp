@@ -107,7 +107,11 @@ bool IsReplayOf(const KeptInput& kept, QEvent* event) {
   // A press or release comes with the move to its place and, the second of
   // a pair, with its double click; all carry its time and place.
   const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
-  return mouse && mouse->timestamp() == kept.timestamp && mouse->globalPosition() == kept.global;
+  // The door takes the time as an int (its low 32 bits, an X server's time)
+  // and the place in the screen's own pixels (scaled back, it may differ in
+  // a fraction).
+  return mouse && static_cast<quint32>(mouse->timestamp()) == static_cast<quint32>(kept.timestamp) &&
+         (mouse->globalPosition() - kept.global).manhattanLength() < 1;
 }
 
 void HandIn(QWindow* window, const KeptInput& kept) {

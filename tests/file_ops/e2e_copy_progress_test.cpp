@@ -59,7 +59,7 @@ class ReadThrottle {
 };
 
 struct Targets {
-  QPoint firstFile, Cp;
+  QPoint firstFile, Cp, Md;
 };
 
 Targets MeasureTargets() {
@@ -68,7 +68,9 @@ Targets MeasureTargets() {
   const QWidget* window = run.form.Form.widget();
   const QWidget* list = run.form.File1.widget();
   const QWidget* cp = run.form.Command2.widget();
-  return {list->mapTo(window, QPoint(list->width() / 2, 8)), cp->mapTo(window, cp->rect().center())};
+  const QWidget* md = run.form.Command6.widget();
+  return {list->mapTo(window, QPoint(list->width() / 2, 8)), cp->mapTo(window, cp->rect().center()),
+          md->mapTo(window, md->rect().center())};
 }
 
 // 1 GB of text lines on the disk.
@@ -183,11 +185,24 @@ TEST_F(CopyEndToEnd, AGigabyteCopyShowsItsProgressAnswersThroughoutAndCancelLeav
   std::cout << "longest _NET_WM_PING round trip during the copy: " << longest << " ms\n";
   RecordProperty("longest_ping_ms", QString::number(longest, 'f', 1).toStdString());
 
+  // A click on "Md" in the main window meanwhile waits for the end of the
+  // command: its name dialog does not open during the copy, but after it.
+  program.click(targets_.Md);
+  QTest::qWait(300);
+  ASSERT_TRUE(program.windows().contains(progress)) << "the copy still runs";
+  EXPECT_TRUE(program.windowNamed(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ")).isEmpty()) << "no name dialog during the copy";
+
   // "ｷｬﾝｾﾙ" sits at the foot of the window, in the middle.
   const QSize size = SizeOf(progress);
   program.clickIn(progress, QPoint(size.width() / 2, size.height() - 24));
   EXPECT_TRUE(testing_support::WaitUntil([&] { return !program.windows().contains(progress); }))
       << "Cancel closes it";
+  const QString nameDialog = program.awaitWindow(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ"));
+  EXPECT_FALSE(nameDialog.isEmpty()) << "the click on Md is handled after the copy";
+  if (!nameDialog.isEmpty()) {
+    program.closeByFrame(nameDialog);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !program.windows().contains(nameDialog); }));
+  }
   EXPECT_GE(Ping(program), 0);
   EXPECT_EQ(UserFiles(), QStringList({"big.txt"})) << "no copy, no temporary file";
 

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/core/base/responsive_wait.h"
 #include "support/program_session.h"
 
 namespace {
@@ -98,6 +99,21 @@ TEST_F(DragDrop, ADroppedFileIsSelectedWhereverItLies) {
   EXPECT_TRUE(Drop(f.Form.client(), {map.host("c/doc/new.txt")}));
   EXPECT_EQ(Shown(), (Place{"c:", "c:\\doc", "new.txt"}));
   EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// A drop while a command waits (as during "Cp", which holds every event until
+// it ends) is taken at once, as a copy, and shown once the command is over.
+TEST_F(DragDrop, ADropDuringACommandIsTakenAtOnceAndShownAfterIt) {
+  Form1& f = Start();
+  const Place before = Shown();
+  {
+    const platform::EventHold command;
+    EXPECT_TRUE(Drop(f.Form.client(), {map.host("e/notes/n.txt")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), before) << "not during the command";
+  }
+  QTRY_COMPARE(Shown(), (Place{"e:", "e:\\notes", "n.txt"}));
+  EXPECT_EQ(ui.beeps, 0);
 }
 
 // A file manager sends a name that is not UTF-8 as the bytes of its URI.

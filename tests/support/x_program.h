@@ -110,17 +110,17 @@ class Program {
                     QString::number(pid_), QStringLiteral("--name"), QString()})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
+  // A visible window of the program with that caption now, or empty.
+  QString windowNamed(const QString& caption) const {
+    for (const QString& w : windows())
+      if (Xdotool({QStringLiteral("getwindowname"), w}) == caption) return w;
+    return {};
+  }
   // Waits for a visible window of the program with that caption, a dialog
   // for instance; returns its id, or empty when none came.
   QString awaitWindow(const QString& caption) const {
     QString found;
-    static_cast<void>(QTest::qWaitFor(
-        [&] {
-          for (const QString& w : windows())
-            if (Xdotool({QStringLiteral("getwindowname"), w}) == caption) found = w;
-          return !found.isEmpty();
-        },
-        5000));
+    static_cast<void>(QTest::qWaitFor([&] { return !(found = windowNamed(caption)).isEmpty(); }, 5000));
     return found;
   }
   void keys(const QStringList& names) const { Xdotool(QStringList{QStringLiteral("key")} + names); }

@@ -14,7 +14,6 @@
 #include "platform/controls/input_order.h"
 #include "platform/core/base/responsive_wait.h"
 #include "platform/core/files/file_copy.h"
-#include "platform/ui/held_back_input.h"
 
 namespace platform {
 namespace {
@@ -87,7 +86,9 @@ class CopyThread {
 }  // namespace
 
 CopyProgress::CopyProgress(QString name, QWidget* owner, int showAfterMs)
-    : name_(std::move(name)), owner_(owner), showAfterMs_(showAfterMs) {}
+    : name_(std::move(name)), owner_(owner), showAfterMs_(showAfterMs) {
+  KeepInputInOrder();
+}
 
 CopyProgress::~CopyProgress() = default;
 
@@ -96,7 +97,6 @@ bool CopyProgress::Run(FileCopy& copy) {
   std::atomic<qint64> copied{0};
   CopyProgressWindow window(name_, owner_);
   DeliverInputAtOnce(&window);  // its Cancel is answered during the wait
-  held_ = std::make_unique<HeldBackInput>(&window);
   QObject::connect(&window, &QDialog::rejected, [&cancel] { cancel.store(true); });
   const qint64 size = copy.size();
   QTimer repaint;

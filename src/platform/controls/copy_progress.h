@@ -1,23 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <memory>
+
+#include "platform/core/base/responsive_wait.h"
 
 class QWidget;
 
 namespace platform {
 
 class FileCopy;
-class HeldBackInput;
 
 // The wait of a long copy. Run performs copy.CopyBytes on a worker thread
 // while the window goes on painting and answering. Once the copy has taken
 // showAfterMs, a small window over owner shows the file's name, a bar of the
 // bytes done and "ｷｬﾝｾﾙ"; Cancel (or Escape, or closing that window) stops
-// the copy. From its making until it goes, clicks and keys meant for any
-// other (not modal) window wait (HeldBackInput), and are handled in order
-// once it goes: let it live for the whole command. The program's own events
-// wait until Run returns (WaitResponsively).
+// the copy. From its making until it goes, the clicks, keys and drops meant
+// for any other (not modal) window wait their turn, and so do the program's
+// own events (an EventHold, KeepInputInOrder); they are handled in order once
+// it goes: let it live for the whole command.
 //
 // On the user-interface thread only.
 class CopyProgress {
@@ -36,7 +36,7 @@ class CopyProgress {
   QString name_;
   QWidget* owner_;
   int showAfterMs_;
-  std::unique_ptr<HeldBackInput> held_;
+  EventHold hold_;
 };
 
 }  // namespace platform

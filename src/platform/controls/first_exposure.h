@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
+
+#include "platform/core/base/responsive_wait.h"
 
 class QWidget;
 class QWindow;
@@ -16,11 +15,13 @@ namespace platform {
 // Runs work once a top-level window is on the screen: inside the handling of
 // its first exposure, right after the window has drawn itself, so that a
 // long piece of start-up work (reading a large folder) comes after the window
-// is mapped and painted. Until the work has run, the user's input to the
-// window (mouse, keys, wheel, drops) is held back and handed on, in its
-// order, after it: nothing the user does is handled against a window that
-// is not filled yet, and nothing is lost. Where no exposure comes (a window
-// that is never mapped), the work runs after kFallbackMs anyway.
+// is mapped and painted. Until the work has run, the user's input (mouse,
+// keys, wheel, drops) waits its turn (an EventHold of input, KeepInputInOrder)
+// and is handled, in its order, after it and after the events the work
+// raises: nothing the user does is handled against
+// a window that is not filled yet, and nothing is lost. Where no exposure
+// comes (a window that is never mapped), the work runs after kFallbackMs
+// anyway.
 //
 // Make it before the window is shown; it deletes itself once the work has run.
 class FirstExposure : public QObject {
@@ -31,14 +32,13 @@ class FirstExposure : public QObject {
 
  private:
   FirstExposure(QWidget* window, std::function<void()> work);
+  ~FirstExposure() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Run();
 
-  QPointer<QWidget> window_;
   QPointer<QWindow> handle_;
   std::function<void()> work_;
-  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;  // input, in order
-  bool done_ = false;
+  std::unique_ptr<EventHold> hold_;  // until the work has run
 };
 
 }  // namespace platform

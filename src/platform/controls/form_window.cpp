@@ -310,7 +310,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (files.isEmpty()) return false;
   drag->setDropAction(Qt::CopyAction);
   drag->accept();
-  if (type == QEvent::Drop && !ending_) emit OLEDragDrop(files);
+  if (type != QEvent::Drop || ending_) return true;
+  // A drop is input: while events wait their turn it waits too (the files
+  // are taken now, as a copy, so the other program is answered at once).
+  if (!EventsHeldBack())
+    emit OLEDragDrop(files);
+  else
+    HoldBackInput(this, [this, files] {
+      if (!ending_ && !InputBlockedByModal(window_->windowHandle())) emit OLEDragDrop(files);
+    });
   return true;
 }
 

@@ -46,7 +46,8 @@ class Control;
 // OLEDragDrop is raised when the user drops files from another program (a
 // file manager) anywhere on the window, with their host paths; the controls
 // under the drop do not take them as text. A window whose OLEDragDrop nobody
-// handles takes no files.
+// handles takes no files. A drop that comes while events wait their turn (a
+// copy, a media "Open", the start) is raised in its turn, as a click would be.
 //
 // A dialog (kFixedDouble) has a title bar and nothing else: no system menu,
 // no close, minimize or maximize button, and a size the user cannot change.

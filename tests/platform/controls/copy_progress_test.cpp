@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/core/files/file_copy.h"
+#include "support/gtest_qtry.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -29,11 +30,10 @@ QWidget* ShownProgressWindow() {
 }
 
 // A large copy under way: its window shows the name, a bar and "ｷｬﾝｾﾙ"; the
-// clicks on the main window meanwhile are not handled during the copy, and
-// Cancel is answered at once and drops the copy. (That the waiting clicks are
-// handled after the copy, in their order, is not asserted here: it does not
-// hold yet for every build and every kind of click.)
-TEST(CopyProgress, CancelDropsTheCopyWhileTheClicksMeanwhileWait) {
+// clicks on the main window meanwhile (brought in through the window, as the
+// window system brings them) are not handled during the copy but after the
+// command, in their order; Cancel is answered at once and drops the copy.
+TEST(CopyProgress, CancelDropsTheCopyAndTheClicksMeanwhileAreHandledAfterIt) {
   Sandbox box;
   const QString source = box.write("d/big.bin", QByteArray(256 << 20, 'b'));
   box.write("d/target.bin", "old");
@@ -57,8 +57,8 @@ TEST(CopyProgress, CancelDropsTheCopyWhileTheClicksMeanwhileWait) {
     poll.stop();
     for (auto* label : window->findChildren<QLabel*>()) shownName = label->text();
     barSeen = window->findChild<QProgressBar*>() != nullptr;
-    QTest::mouseClick(&first, Qt::LeftButton);
-    QTest::mouseClick(&second, Qt::LeftButton);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, first.geometry().center());
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, second.geometry().center());
     logAtCancel = log;
     for (auto* button : window->findChildren<QPushButton*>()) {
       shownButtons << button->text();
@@ -71,8 +71,11 @@ TEST(CopyProgress, CancelDropsTheCopyWhileTheClicksMeanwhileWait) {
     platform::FileCopy copy(source, box.path("d/target.bin"));
     platform::CopyProgress progress(QStringLiteral("big.bin"), &main, 0);
     EXPECT_FALSE(progress.Run(copy)) << "cancelled";
+    QTest::qWait(50);
     EXPECT_TRUE(log.isEmpty()) << "the clicks wait for the end of the command";
   }
+  QTRY_COMPARE(log.size(), 2);
+  EXPECT_EQ(log, QStringList({"first", "second"}));
   EXPECT_EQ(shownName, "big.bin");
   EXPECT_TRUE(barSeen);
   EXPECT_EQ(shownButtons, QStringList({"ｷｬﾝｾﾙ"}));

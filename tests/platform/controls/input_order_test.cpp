@@ -1,5 +1,6 @@
 #include "platform/controls/input_order.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/controls/user_event.h"
@@ -105,6 +107,44 @@ TEST_F(InputOrderTest, InputDuringAWaitComesAfterItAndTheHeldBackEventsInArrival
   QTRY_COMPARE(order.size(), 5);
   EXPECT_EQ(order, QStringList({"wait over", "earlier", "list", "shortcut a", "button"}));
   EXPECT_EQ(edit->text(), "a") << "the key went to the text box once";
+}
+
+// Input during a wait is handed in again as the window system brought it: two
+// quick clicks on the list make a double click in their turn, and a wheel
+// turn over the text box after them reaches the text box, not the list.
+TEST_F(InputOrderTest, QuickClicksDuringAWaitMakeADoubleClickAndAWheelTurnKeepsItsPlace) {
+  struct Watch : QObject {
+    QStringList* order;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::MouseButtonDblClick) *order << QStringLiteral("double click");
+      if (event->type() == QEvent::Wheel) *order << QStringLiteral("wheel");
+      return false;
+    }
+  } listWatch, editWatch;
+  listWatch.order = editWatch.order = &order;
+  list->installEventFilter(&listWatch);
+  edit->installEventFilter(&editWatch);
+  bool arrived = false;
+  QTimer::singleShot(0, [&] {
+    const QPointF pos = CentreOf(list);
+    const QPointF global = window.mapToGlobal(pos);
+    for (int i = 0; i < 2; ++i) {
+      qt_handleMouseEvent(WindowHandle(), pos, global, Qt::LeftButton, Qt::LeftButton,
+                          QEvent::MouseButtonPress, {}, ++time);
+      qt_handleMouseEvent(WindowHandle(), pos, global, Qt::NoButton, Qt::LeftButton,
+                          QEvent::MouseButtonRelease, {}, ++time);
+    }
+    time += 1000;
+    QWheelEvent wheel(CentreOf(edit), window.mapToGlobal(QPointF(CentreOf(edit))), {}, QPoint(0, 120),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);  // as the window system's, the way QtTest brings it
+    qApp->notify(WindowHandle(), &wheel);
+    arrived = true;
+  });
+  EXPECT_TRUE(platform::WaitResponsively([&] { return arrived; }, 5000));
+  order << QStringLiteral("wait over");
+  QTRY_VERIFY(order.contains("wheel"));
+  EXPECT_EQ(order, QStringList({"wait over", "list", "double click", "list", "wheel"}));
 }
 
 // Input kept for a window that a modal dialog blocks by its turn is dropped;

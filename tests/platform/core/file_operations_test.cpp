@@ -68,26 +68,37 @@ TEST_F(FileOperationsTest, ACopyKeepsTheBytesPermissionsAndTime) {
 
 // The sizes where a copy in pieces can go wrong: none, less than a block,
 // one block, pieces of the copy's chunk with a tail, whole chunks; on the
-// sandbox's disk and on a tmpfs. Every byte arrives.
-TEST_F(FileOperationsTest, EverySizeIsCopiedByteForByteOnEitherKindOfFileSystem) {
+// sandbox's disk and on a tmpfs, the way the copy chooses and each way of
+// its own (the disks here take the first that works, so the others are
+// forced). Every byte arrives.
+TEST_F(FileOperationsTest, EverySizeIsCopiedByteForByteOnEitherKindOfFileSystemEachWay) {
+  using Method = platform::FileCopy::Method;
   testing_support::MountedTmpfs memory(box.path("tmpfs"), "80m");
   const qint64 chunk = qint64{8} << 20;
   const qint64 sizes[] = {0, 1, 4096, 2 * chunk + 3 * 4096 + 77, 2 * chunk};
   QStringList folders = {"a"};
   if (memory.mounted()) folders << "tmpfs";
   for (const QString& folder : folders) {
-    for (const qint64 size : sizes) {
-      QByteArray bytes(size, '\0');
-      for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
-      const QString from = box.write(folder + "/src.bin", bytes);
-      platform::FileCopy copy(from, box.path(folder + "/copy.bin"));
-      const std::atomic<bool> never{false};
-      std::atomic<qint64> copied{0};
-      ASSERT_TRUE(copy.CopyBytes(never, copied));
-      copy.Finish(KeepOld);
-      EXPECT_EQ(copied.load(), size) << folder.toStdString() << " " << size;
-      EXPECT_TRUE(box.read(folder + "/copy.bin") == bytes) << folder.toStdString() << " " << size;
-      QFile::remove(box.path(folder + "/copy.bin"));
+    for (const Method way : {Method::kNone, Method::kDirect, Method::kKernel, Method::kReadWrite}) {
+      for (const qint64 size : sizes) {
+        const std::string what = folder.toStdString() + " way " + std::to_string(static_cast<int>(way)) +
+                                 " " + std::to_string(size);
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
+        const QString from = box.write(folder + "/src.bin", bytes);
+        platform::FileCopy copy(from, box.path(folder + "/copy.bin"));
+        copy.CopyOnlyBy(way);
+        const std::atomic<bool> never{false};
+        std::atomic<qint64> copied{0};
+        ASSERT_TRUE(copy.CopyBytes(never, copied)) << what;
+        if (way != Method::kNone && size > 0) {
+          EXPECT_EQ(copy.method(), way) << what;
+        }
+        copy.Finish(KeepOld);
+        EXPECT_EQ(copied.load(), size) << what;
+        EXPECT_TRUE(box.read(folder + "/copy.bin") == bytes) << what;
+        QFile::remove(box.path(folder + "/copy.bin"));
+      }
     }
   }
 }

@@ -16,6 +16,7 @@ namespace {
 struct QueuedEvent {
   QPointer<QObject> context;
   std::function<void()> raise;
+  bool input = false;  // a user's input, not the program's event
 };
 using EventQueue = std::list<QueuedEvent>;
 
@@ -30,6 +31,7 @@ struct Turn {
 
 // All of it only touched on the user-interface thread.
 int waitDepth = 0;
+int inputHolds = 0;  // EventHolds of input only
 EventQueue queue;
 std::vector<Turn> turns;
 bool nextPosted = false;
@@ -48,20 +50,12 @@ void PostNext() {
 
 void RaiseNext() {
   nextPosted = false;
-  if (waitDepth > 0 || queue.empty()) return;  // a wait goes on with the queue when it ends
+  if (waitDepth > 0 || queue.empty()) return;         // a wait goes on with the queue when it ends
+  if (inputHolds > 0 && queue.front().input) return;  // so does the hold of input
   QueuedEvent next = std::move(queue.front());
   queue.pop_front();
   PostNext();  // a modal loop the event runs goes on with the rest
-  if (!next.context) return;
-  turns.push_back({LoopLevel(), {}});
-  struct EndTurn {
-    ~EndTurn() {
-      queue.splice(queue.begin(), turns.back().raised);
-      turns.pop_back();
-      PostNext();
-    }
-  } endTurn;
-  next.raise();
+  if (next.context) RunInTurn(next.raise);
 }
 
 }  // namespace
@@ -95,7 +89,28 @@ void WakeResponsiveWait() {
         app, [] {}, Qt::QueuedConnection);
 }
 
-bool EventsHeldBack() { return waitDepth > 0 || !queue.empty(); }
+EventHold::EventHold(Kind kind) : kind_(kind) { ++(kind_ == kInputOnly ? inputHolds : waitDepth); }
+
+EventHold::~EventHold() {
+  --(kind_ == kInputOnly ? inputHolds : waitDepth);
+  PostNext();
+}
+
+bool WaitRuns() { return waitDepth > 0; }
+
+bool EventsHeldBack() { return waitDepth > 0 || inputHolds > 0 || !queue.empty(); }
+
+void RunInTurn(const std::function<void()>& work) {
+  turns.push_back({LoopLevel(), {}});
+  struct EndTurn {
+    ~EndTurn() {
+      queue.splice(queue.begin(), turns.back().raised);
+      turns.pop_back();
+      PostNext();
+    }
+  } endTurn;
+  work();
+}
 
 void RaiseInTurn(QObject* context, std::function<void()> raise) {
   EventQueue& into = !turns.empty() && turns.back().loopLevel == LoopLevel() ? turns.back().raised : queue;
@@ -104,7 +119,7 @@ void RaiseInTurn(QObject* context, std::function<void()> raise) {
 }
 
 void HoldBackInput(QObject* context, std::function<void()> deliver) {
-  queue.push_back({context, std::move(deliver)});
+  queue.push_back({context, std::move(deliver), true});
   PostNext();
 }
 

@@ -17,10 +17,11 @@ namespace platform {
 // timeoutMs (a negative timeout waits for as long as it takes). done() is
 // checked again after every round of events; WakeResponsiveWait starts one.
 //
-// With takeInput, user input is handled too: for a wait that shows a window
-// of its own the user may answer (a progress window's Cancel). The caller
-// then holds back the input for every other window itself (HeldBackInput in
-// platform/ui does).
+// With takeInput, the window system's input is handled too: for a wait that
+// shows a window of its own the user may answer (a progress window's Cancel).
+// The input for every other window still waits its turn (KeepInputInOrder in
+// platform/controls keeps it; the answering window is marked to take input
+// at once).
 bool WaitResponsively(const std::function<bool()>& done, int timeoutMs, bool takeInput = false);
 
 // Makes a waiting WaitResponsively check done() again. Any thread may call it.
@@ -35,9 +36,41 @@ void WakeResponsiveWait();
 // events before it leave. A wait keeps the turn: nothing queued is raised
 // while one runs; the queue goes on from the event loop after it.
 
-// True while a wait runs or events are queued for their turn: what arises now
-// has to queue behind them.
+// While it lives, the program is as inside a wait that has not ended:
+// nothing queued is raised, and what arises (the program's held-back events,
+// the user's input) queues. For a command whose wait is only a part of it (a
+// copy that may still ask a question once its bytes are there), so that what
+// the user did during the wait is handled after the whole command. A modal
+// dialog opened meanwhile answers as ever.
+//
+// Of kind kInputOnly, it holds the user's input alone: the program's events
+// go on being raised in their turn, up to the first input queued; that and
+// what came after it wait until the hold goes. For the start, until the
+// window is filled.
+//
+// Made and destroyed on the user-interface thread, nested freely.
+class EventHold {
+ public:
+  enum Kind { kAllEvents, kInputOnly };
+  explicit EventHold(Kind kind = kAllEvents);
+  ~EventHold();
+  EventHold(const EventHold&) = delete;
+  EventHold& operator=(const EventHold&) = delete;
+
+ private:
+  Kind kind_;
+};
+
+// True while a wait runs or an EventHold of all events lives.
+bool WaitRuns();
+
+// True while a wait runs, an EventHold lives or events are queued for their
+// turn: what arises now has to queue behind them.
 bool EventsHeldBack();
+
+// Runs work now as a turn of its own: the events it raises come before what
+// was queued already (as for a queued event; see RaiseInTurn).
+void RunInTurn(const std::function<void()>& work);
 
 // Queues raise, an event the program raises for something that has just
 // happened, and returns at once: it is raised from the event loop, in the

@@ -229,25 +229,28 @@ bool FileCopy::CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& c
   const int to = out_->fd();
   int err = 0;
   Step step = Step::kFallBack;
-  if (from_.st_size > 0 && ::ioctl(to, FICLONE, from) == 0) {
+  const bool every = only_ == Method::kNone;
+  const auto tries = [&](Method method) { return step == Step::kFallBack && (every || only_ == method); };
+  if (tries(Method::kReflink) && from_.st_size > 0 && ::ioctl(to, FICLONE, from) == 0) {
     method_ = Method::kReflink;
     copied.store(from_.st_size);
     step = Step::kDone;
   }
-  const bool kernelFirst = KernelCopiesBest(to);
-  if (step == Step::kFallBack && !kernelFirst) {
+  if (tries(Method::kDirect) && !(every && KernelCopiesBest(to))) {
     method_ = Method::kDirect;
     step = CopyDirect(from, to, cancel, copied, err);
   }
-  if (step == Step::kFallBack) {
+  if (tries(Method::kKernel)) {
     method_ = Method::kKernel;
     step = CopyInKernel(from, to, cancel, copied, err);
   }
-  if (step == Step::kFallBack) {
+  if (tries(Method::kReadWrite)) {
     method_ = Method::kReadWrite;
     step = CopyThroughBuffer(from, to, cancel, copied, err);
   }
   if (step == Step::kCancelled) return false;
+  if (step == Step::kFallBack && from_.st_size > 0)  // only with a way forced
+    Fail(EOPNOTSUPP, QStringLiteral("Cannot copy, that way, to"), target_);
 
   if (!err && ::fchmod(to, from_.st_mode & 07777) != 0) err = errno;
   const std::array<struct timespec, 2> times{from_.st_atim, from_.st_mtim};

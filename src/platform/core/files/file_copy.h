@@ -49,6 +49,10 @@ class FileCopy {
   // when the disk is full, 75 for an I/O error.
   bool CopyBytes(const std::atomic<bool>& cancel, std::atomic<qint64>& copied);
   Method method() const { return method_; }
+  // For tests of each way: CopyBytes copies by method alone (kDirect,
+  // kKernel or kReadWrite), with no other tried before or after it, and
+  // throws platform::Error where that one cannot copy a file that has bytes.
+  void CopyOnlyBy(Method method) { only_ = method; }
 
   // Moves the file the copy replaces to the Trash and puts the copy in its
   // place. Where no Trash can take it, confirmDeleteWithoutTrash decides:
@@ -63,6 +67,7 @@ class FileCopy {
   QString into_;    // the file it names (through a link)
   std::unique_ptr<PendingFile> out_;
   Method method_ = Method::kNone;
+  Method only_ = Method::kNone;  // kNone: every way, in the order above
 };
 
 }  // namespace platform

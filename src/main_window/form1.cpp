@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <memory>
 
+#include "platform/core/drives/drives.h"
 #include "platform/core/drives/windows_directory.h"
 
 namespace {
@@ -29,7 +30,14 @@ void MakeArray(platform::ControlArray<platform::CommandButton>& array, int count
 }  // namespace
 
 Form1::Form1(SettingsStore& settings, platform::UiServices& ui, platform::Drives& drives)
-    : settings_(settings), ui_(ui), drives_(drives), Media1(drives, platform::WindowsDirectory()) {
+    : settings_(settings),
+      ui_(ui),
+      drives_(drives),
+      Media1(drives, platform::WindowsDirectory()),
+      ReadProgress1(drives.Listings(), Form.widget(), [this](const QString& hostDir) {
+        const QString dos = drives_.DosPath(hostDir);
+        return dos.isEmpty() ? hostDir : dos;
+      }) {
   MakeArray(Command1, 10, Form.client());
   MakeArray(Command7, 2, Form.client());
   MakeArray(Command8, 3, Form.client());

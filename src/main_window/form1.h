@@ -12,6 +12,7 @@
 #include "platform/controls/disk_watcher.h"
 #include "platform/controls/drive_list_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/folder_read_progress.h"
 #include "platform/controls/form_window.h"
 #include "platform/controls/label.h"
 #include "platform/controls/list_menu.h"
@@ -207,6 +208,9 @@ class Form1 {
   // Mounted media as drives, following the mount table.
   platform::MountWatcher Mounts1;
   platform::MediaDrives Media1;
+  // A folder that takes long to read: the window answers meanwhile, and
+  // "読み込み" shows the count and cancels the read.
+  platform::FolderReadProgress ReadProgress1;
 
   // False until the window has been fitted to a picture or put back on its
   // size mode's rectangle for the file selected last.

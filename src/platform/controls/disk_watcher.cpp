@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/base/responsive_wait.h"
 #include "platform/core/files/host_file.h"
 
 namespace platform {
@@ -16,8 +17,9 @@ DiskWatcher::DiskWatcher(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     // Not under a modal dialog, whose command works on the lists as they
-    // were when it asked: the change waits until the dialog has closed.
-    if (QApplication::activeModalWidget() != nullptr) return timer_.start(kMinIntervalMs);
+    // were when it asked, nor during a wait (a long folder read, a copy):
+    // the change waits until they are over.
+    if (QApplication::activeModalWidget() != nullptr || EventsHeldBack()) return timer_.start(kMinIntervalMs);
     sinceChange_.start();
     emit Change();
   });

@@ -6,14 +6,19 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include "platform/core/base/responsive_wait.h"
+
 namespace platform {
 
 MountWatcher::MountWatcher(const QString& path)
     : fd_(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
   if (fd_ < 0) return;
-  // An exception notifier polls for POLLPRI.
+  // An exception notifier polls for POLLPRI. A change during a wait (a long
+  // folder read, a copy) is told once the wait is over, in its turn.
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Exception, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &MountWatcher::Change);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    if (!HoldBackWhileWaiting(this, [this] { emit Change(); })) emit Change();
+  });
 }
 
 MountWatcher::~MountWatcher() {

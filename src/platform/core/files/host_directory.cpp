@@ -69,15 +69,21 @@ bool Wanted(EntryKinds kinds, bool isDirectory) {
 // Calls take(name, hostName, isDirectory, asciiBytes) for each entry the lists
 // may show: hidden (dot) names only withHidden, "." and ".." never. Names
 // read as CP932 come last: whether a reading may stand for its entry depends
-// on the whole folder.
+// on the whole folder. With progress, counts what it reads and returns false,
+// early, once told to stop.
 template <typename Take>
-void ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take) {
+bool ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take,
+                       ListingProgress* progress = nullptr) {
   struct Reading {
     QString name, hostName;
     bool isDirectory;
   };
   std::vector<Reading> readings;
   while (const dirent* e = readdir(dir)) {
+    if (progress) {
+      if (progress->stop.load(std::memory_order_relaxed)) return false;
+      progress->entries.fetch_add(1, std::memory_order_relaxed);
+    }
     const char* raw = e->d_name;
     if (raw[0] == '.' && (!withHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
     bool isDirectory = false;
@@ -101,7 +107,7 @@ void ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take) {
     QString name = hostName;
     take(std::move(name), std::move(hostName), isDirectory, QByteArrayView());
   }
-  if (readings.empty()) return;
+  if (readings.empty()) return true;
   QHash<QString, int> uses;
   for (const Reading& r : readings) ++uses[r.name];
   for (Reading& r : readings) {
@@ -110,6 +116,25 @@ void ForEachShownEntry(DIR* dir, EntryKinds kinds, bool withHidden, Take take) {
     QString name = stands ? std::move(r.name) : r.hostName;
     take(std::move(name), std::move(r.hostName), r.isDirectory, QByteArrayView());
   }
+  return true;
+}
+
+std::optional<HostListing> ReadListing(const QString& hostDir, bool withHidden, ListingProgress* progress) {
+  const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
+  if (!dir) return HostListing{};
+  CaseBlindSorter directories;
+  QStringList files;
+  const bool whole = ForEachShownEntry(
+      dir.get(), EntryKinds::kBoth, withHidden,
+      [&](QString name, QString, bool isDirectory, QByteArrayView) {
+        if (isDirectory)
+          directories.Add(std::move(name));
+        else
+          files.append(std::move(name));
+      },
+      progress);
+  if (!whole) return std::nullopt;
+  return HostListing{directories.TakeSorted(), std::move(files)};
 }
 
 }  // namespace
@@ -126,18 +151,12 @@ std::vector<HostEntry> ReadHostDirectory(const QString& hostDir, EntryKinds kind
 }
 
 HostListing ReadHostListing(const QString& hostDir, bool withHidden) {
-  const std::unique_ptr<DIR, DirCloser> dir = OpenHostDirectory(hostDir);
-  if (!dir) return {};
-  CaseBlindSorter directories;
-  QStringList files;
-  ForEachShownEntry(dir.get(), EntryKinds::kBoth, withHidden,
-                    [&](QString name, QString, bool isDirectory, QByteArrayView) {
-                      if (isDirectory)
-                        directories.Add(std::move(name));
-                      else
-                        files.append(std::move(name));
-                    });
-  return {directories.TakeSorted(), std::move(files)};
+  return *ReadListing(hostDir, withHidden, nullptr);
+}
+
+std::optional<HostListing> ReadHostListing(const QString& hostDir, bool withHidden,
+                                           ListingProgress& progress) {
+  return ReadListing(hostDir, withHidden, &progress);
 }
 
 void SortCaseBlind(QStringList& names) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -37,6 +39,16 @@ struct HostListing {
   QStringList files;  // unsorted
 };
 HostListing ReadHostListing(const QString& hostDir, bool withHidden = false);
+
+// The same read made on another thread than the one that waits for it: it
+// counts the entries it has read in entries, and stops, giving none, once
+// stop is set.
+struct ListingProgress {
+  std::atomic<bool> stop{false};
+  std::atomic<qint64> entries{0};
+};
+std::optional<HostListing> ReadHostListing(const QString& hostDir, bool withHidden,
+                                           ListingProgress& progress);
 
 // Sorts names without regard to case; names that differ only in case keep a
 // fixed order among themselves.

@@ -66,6 +66,22 @@ struct HostListingCache::State {
   std::vector<Kept> kept;
   bool dropPosted = false;
   bool showHidden = false;
+  SlowReadWait slowReadWait;
+  int inPlaceMs = 0;
+
+  // Keeps a listing until the event loop comes round.
+  void Keep(const std::shared_ptr<State>& self, Kept k) {
+    if (kept.size() >= kMaxKept) kept.erase(kept.begin());
+    kept.push_back(std::move(k));
+    if (dropPosted) return;
+    dropPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [weak = std::weak_ptr<State>(self)] {
+      if (const std::shared_ptr<State> state = weak.lock()) {
+        state->kept.clear();
+        state->dropPosted = false;
+      }
+    });
+  }
 };
 
 HostListingCache::HostListingCache() : state_(std::make_shared<State>()) {}
@@ -81,21 +97,25 @@ HostListing HostListingCache::Read(const QString& hostDir) {
     if (stamped && it->stamp == stamp) return it->listing;
     kept.erase(it);
   }
-  HostListing listing = ReadHostListing(
-      hostDir, state_->showHidden);  // stamped before reading: a change while reading reads again
-  if (!stamped || !Settled(stamp) || !QCoreApplication::instance()) return listing;
-  if (kept.size() >= kMaxKept) kept.erase(kept.begin());
-  kept.push_back({hostDir, stamp, listing});
-  if (!state_->dropPosted) {
-    state_->dropPosted = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [weak = std::weak_ptr<State>(state_)] {
-      if (const std::shared_ptr<State> state = weak.lock()) {
-        state->kept.clear();
-        state->dropPosted = false;
-      }
-    });
+  // Stamped before reading: a change while reading reads again.
+  std::optional<HostListing> read =
+      state_->slowReadWait
+          ? ReadListingWaiting(hostDir, state_->showHidden, state_->inPlaceMs, state_->slowReadWait)
+          : ReadHostListing(hostDir, state_->showHidden);
+  if (!QCoreApplication::instance()) return read.value_or(HostListing{});
+  if (!read) {
+    // Cancelled: empty for the other lists of this turn too, which would
+    // otherwise start the same read again; read anew after it.
+    state_->Keep(state_, {hostDir, stamp, {}});
+    return {};
   }
-  return listing;
+  if (stamped && Settled(stamp)) state_->Keep(state_, {hostDir, stamp, *read});
+  return std::move(*read);
+}
+
+void HostListingCache::SetSlowReadWait(SlowReadWait wait, int inPlaceMs) {
+  state_->slowReadWait = std::move(wait);
+  state_->inPlaceMs = inPlaceMs;
 }
 
 bool HostListingCache::ShowHidden() const { return state_->showHidden; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/files/host_directory.h"
+#include "platform/core/files/listing_read.h"
 
 namespace platform {
 
@@ -17,6 +18,10 @@ namespace platform {
 // changed within the last few milliseconds is read each time, since a change
 // within the same tick of the file system's clock would not show in its times.
 //
+// A read that takes longer than a moment goes on with the window answering,
+// once the user interface has said how (SetSlowReadWait); one the user
+// cancels gives an empty listing for the rest of the turn.
+//
 // Without a running application object nothing is kept. User-interface
 // thread only.
 class HostListingCache {
@@ -28,6 +33,8 @@ class HostListingCache {
 
   // Throws like ReadHostListing. Copies share their names.
   HostListing Read(const QString& hostDir);
+  // Until it is set, every read is made in place, however long it takes.
+  void SetSlowReadWait(SlowReadWait wait, int inPlaceMs);
   // Whether hidden (dot) names are listed; off at first. A change drops what
   // is kept.
   bool ShowHidden() const;

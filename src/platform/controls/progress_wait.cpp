@@ -10,7 +10,6 @@
 #include "platform/controls/input_order.h"
 #include "platform/core/base/background_work.h"
 #include "platform/core/base/responsive_wait.h"
-#include "platform/ui/held_back_input.h"
 
 namespace platform {
 namespace {
@@ -56,8 +55,8 @@ bool WaitWithProgress(BackgroundWork& work, const ProgressText& text, QWidget* o
   const qint64 total = work.Total();
   ProgressWindow window(text, total < 0, owner);
   window.setObjectName(objectName);
-  DeliverInputAtOnce(&window);  // its Cancel is answered during the wait
-  HeldBackInput held(&window);
+  KeepInputInOrder();           // the other windows' input waits its turn
+  DeliverInputAtOnce(&window);  // while its Cancel is answered
   bool cancelled = false;
   QObject::connect(&window, &QDialog::rejected, [&] {
     cancelled = true;

@@ -68,7 +68,8 @@ TEST(ProgressWait, TheWindowShowsTheCountAndCancelEndsTheWaitAtOnce) {
     count = countLabel->text();
     const auto* bar = window->findChild<QProgressBar*>();
     moving = bar && bar->maximum() == 0;
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // Through the window, as the window system brings a click.
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button.geometry().center());
     QApplication::processEvents();
     clicksDuringTheWait = clicks;
     for (auto* b : window->findChildren<QPushButton*>())

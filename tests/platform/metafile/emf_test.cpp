@@ -307,37 +307,6 @@ TEST(EmfRender, ShapesReachingFarOutsideDrawTheirVisiblePart) {
   EXPECT_EQ(image.pixel(75, 50), kWhite);
 }
 
-// An EMR_COMMENT of EMF+ records: the header (dual or not) and a FillRects of
-// one ARGB colour over 0..50 x 0..100 device pixels.
-QByteArray PlusComment(bool dual) {
-  QByteArray c;
-  auto put = [&c](quint32 v, int n) {
-    for (int i = 0; i < n; ++i) c += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  put(0x2B464D45, 4);
-  put(0x4001, 2), put(dual ? 1 : 0, 2), put(28, 4), put(16, 4), put(0xDBC01002, 4), put(dual ? 1 : 0, 4);
-  put(96, 4), put(96, 4);
-  put(0x400A, 2), put(0x8000, 2), put(36, 4), put(24, 4), put(0xFF0000FF, 4), put(1, 4);  // blue, one rect
-  for (float f : {0.0f, 0.0f, 50.0f, 100.0f}) put(EmfBuilder::Float(f), 4);
-  QByteArray record;
-  for (int i = 0; i < 4; ++i) record += static_cast<char>((c.size() >> (8 * i)) & 0xFF);
-  return record + c;
-}
-
-TEST(EmfRender, EmfPlusDrawsOnlyWhereTheFileHoldsNothingElse) {
-  for (bool dual : {false, true}) {
-    EmfBuilder b = Canvas();
-    b.Raw(kComment, PlusComment(dual));
-    if (dual) {
-      SolidBrush(b, 1, kRed);
-      b.Record(kRectangle, {0, 0, 50, 100});  // the same rectangle in GDI records
-    }
-    const QImage image = Render(b.bytes());
-    EXPECT_EQ(image.pixel(25, 50), dual ? kRed : qRgb(0, 0, 255)) << "dual " << dual;
-    EXPECT_EQ(image.pixel(75, 50), kWhite) << "dual " << dual;
-  }
-}
-
 TEST(EmfRender, UnknownAndShortRecordsAreSkipped) {
   EmfBuilder b = Canvas();
   SolidBrush(b, 1, kRed);

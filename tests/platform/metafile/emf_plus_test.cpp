@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <functional>
+
+#include "emf_builder.h"
+#include "emf_plus_builder.h"
+#include "platform/metafile/emf_records.h"
+#include "platform/metafile/metafile.h"
+
+namespace {
+
+using platform::Metafile;
+using testing_support::EmfBuilder;
+using testing_support::EmfPlusBuilder;
+using F = EmfBuilder;
+
+constexpr quint16 kObject = 0x4008, kFillRects = 0x400A, kFillRegion = 0x4013, kFillPath = 0x4014,
+                  kFillClosedCurve = 0x4016, kGetDc = 0x4004, kSetClipRegion = 0x4034;
+constexpr quint16 kColor = 0x8000;
+constexpr quint32 kBlueArgb = 0xFF0000FF, kRedArgb = 0xFFFF0000, kGreenArgb = 0xFF00FF00;
+const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0),
+           kWhite = qRgb(255, 255, 255);
+
+// 100 x 100 device pixels drawn one to one; EMF+ world units are those pixels.
+QImage Render(const QByteArray& bytes) {
+  std::optional<Metafile> m = Metafile::Load(bytes);
+  EXPECT_TRUE(m.has_value());
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (!m) return image;
+  QPainter painter(&image);
+  m->Render(painter, QRectF(0, 0, 100, 100));
+  return image;
+}
+
+EmfPlusBuilder& FillRect(EmfPlusBuilder& p, quint32 argb, float x, float y, float w, float h) {
+  return p.Record(kFillRects, kColor, {argb, 1, F::Float(x), F::Float(y), F::Float(w), F::Float(h)});
+}
+
+// GDI records: a red rectangle, drawn with a null pen.
+void GdiRect(EmfBuilder& b, int l, int t, int r, int bottom) {
+  b.Record(platform::emf::kCreateBrushIndirect, {1, 0, F::Rgb(255, 0, 0), 0});
+  b.Record(platform::emf::kSelectObject, {1});
+  b.Record(platform::emf::kSelectObject, {0x80000008});
+  b.Record(platform::emf::kRectangle, {l, t, r, bottom});
+}
+
+TEST(EmfPlus, DrawsOnePartOfAFileNeverBoth) {
+  // The EMF+ part fills the left half blue; the EMF part (where there is one)
+  // the same half red.
+  struct Case {
+    const char* name;
+    bool dual;
+    std::function<void(EmfPlusBuilder&)> more;  // EMF+ records after the fill
+    bool emfPart;
+    QRgb expected;
+  };
+  const Case cases[] = {
+      {"dual", true, [](EmfPlusBuilder&) {}, true, kBlue},
+      {"EMF+ only", false, [](EmfPlusBuilder&) {}, false, kBlue},
+      {"a rendering hint", true, [](EmfPlusBuilder& p) { p.Record(0x401E, 9, {}); }, true, kBlue},
+      {"an unknown drawing record", true, [](EmfPlusBuilder& p) { p.Record(0x4037, 0, {1}); }, true, kRed},
+      {"a bitmap that does not read", true,
+       [](EmfPlusBuilder& p) {
+         p.Record(kObject, 0x0501, {0xDBC01002, 1, 0, 0, 0, 0x0026200A, 0});
+       },
+       true, kRed},
+      {"a bad object and no EMF part to fall back on", true,
+       [](EmfPlusBuilder& p) {
+         p.Record(kObject, 0x0501, {0xDBC01002, 1, 0, 0, 0, 0x0026200A, 0});
+       },
+       false, kBlue},
+  };
+  for (const Case& c : cases) {
+    EmfBuilder b;
+    EmfPlusBuilder p;
+    p.Header(c.dual);
+    FillRect(p, kBlueArgb, 0, 0, 50, 100);
+    c.more(p);
+    p.AddTo(b);
+    if (c.emfPart) GdiRect(b, 0, 0, 50, 100);
+    const QImage image = Render(b.bytes());
+    EXPECT_EQ(image.pixel(25, 50), c.expected) << c.name;
+    EXPECT_EQ(image.pixel(75, 50), kWhite) << c.name;
+  }
+}
+
+TEST(EmfPlus, EmfRecordsDrawAfterGetDcUpToTheNextEmfPlusRecord) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(true);
+  FillRect(p, kBlueArgb, 0, 0, 50, 100).Record(kGetDc, 0, {}).AddTo(b);
+  GdiRect(b, 50, 0, 100, 50);  // asked for: drawn
+  p.Record(0x402B, 0, {}).AddTo(b);
+  GdiRect(b, 50, 50, 100, 100);  // the EMF part's own: not drawn
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(25, 50), kBlue);
+  EXPECT_EQ(image.pixel(75, 25), kRed);
+  EXPECT_EQ(image.pixel(75, 75), kWhite);
+}
+
+QByteArray RectNode(float x, float y, float w, float h) {
+  QByteArray n;
+  for (quint32 v : {0x10000000u, F::Float(x), F::Float(y), F::Float(w), F::Float(h)})
+    for (int i = 0; i < 4; ++i) n += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return n;
+}
+
+TEST(EmfPlus, RegionsFillAndClip) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  // Region 1: the square 0..100 less 25..75, filled blue.
+  p.Record(kObject, 0x0401, {0xDBC01002, 2, 3}, RectNode(0, 0, 100, 100) + RectNode(25, 25, 50, 50));
+  p.Record(kFillRegion, kColor | 1, {kBlueArgb});
+  // Clip to region 2 (the left half), kept by an infinite region's
+  // intersection, then fill red; then the complement of region 3 (the top
+  // half): the top right quarter, filled green.
+  p.Record(kObject, 0x0402, {0xDBC01002, 0}, RectNode(0, 0, 50, 100));
+  p.Record(kObject, 0x0403, {0xDBC01002, 0, 0x10000003});
+  p.Record(kObject, 0x0404, {0xDBC01002, 0}, RectNode(0, 0, 100, 50));
+  p.Record(kSetClipRegion, 0x0002, {}).Record(kSetClipRegion, 0x0103, {});
+  FillRect(p, kRedArgb, 25, 25, 50, 50);
+  p.Record(kSetClipRegion, 0x0504, {});
+  FillRect(p, kGreenArgb, 0, 0, 100, 100).AddTo(b);
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(10, 90), kBlue);
+  EXPECT_EQ(image.pixel(90, 90), kBlue);
+  EXPECT_EQ(image.pixel(40, 60), kRed) << "inside the clip";
+  EXPECT_EQ(image.pixel(60, 60), kWhite) << "outside the clip";
+  EXPECT_EQ(image.pixel(90, 10), kGreen) << "the complement";
+  EXPECT_EQ(image.pixel(60, 40), kGreen);
+  EXPECT_EQ(image.pixel(40, 40), kRed) << "the old clip is not in the complement";
+}
+
+TEST(EmfPlus, AnObjectInPartsIsWholeWhenItsPartsHoldItsSize) {
+  // A path (a square 20..80) in two parts, both flagged as continued, as GDI+
+  // writes them.
+  QByteArray path;
+  auto put = [&path](quint32 v) {
+    for (int i = 0; i < 4; ++i) path += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(0xDBC01002), put(4), put(0);
+  for (float f : {20.f, 20.f, 80.f, 20.f, 80.f, 80.f, 20.f, 80.f}) put(F::Float(f));
+  path += QByteArray("\x00\x01\x01\x81", 4);
+  const auto total = static_cast<quint32>(path.size());
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  p.Record(kObject, 0x8301, {total}, path.first(20)).Record(kObject, 0x8301, {total}, path.sliced(20));
+  p.Record(kFillPath, kColor | 1, {kBlueArgb}).AddTo(b);
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(50, 50), kBlue);
+  EXPECT_EQ(image.pixel(10, 10), kWhite);
+}
+
+TEST(EmfPlus, ClosedCurvesBendByTheirTension) {
+  for (float tension : {0.0f, 0.5f}) {
+    EmfBuilder b;
+    EmfPlusBuilder p;
+    p.Header(false);
+    p.Record(kFillClosedCurve, kColor,
+             {kBlueArgb, F::Float(tension), 4, F::Float(20), F::Float(20), F::Float(80), F::Float(20),
+              F::Float(80), F::Float(80), F::Float(20), F::Float(80)})
+        .AddTo(b);
+    const QImage image = Render(b.bytes());
+    EXPECT_EQ(image.pixel(50, 50), kBlue) << tension;
+    EXPECT_EQ(image.pixel(50, 16), tension > 0 ? kBlue : kWhite)
+        << "bulging past the edge, tension " << tension;
+  }
+}
+
+}  // namespace

@@ -119,9 +119,13 @@ class Player {
   void ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in);
   void DefinePlusObject(quint16 flags, QByteArrayView data);
   QTransform PlusTransform() const;
-  QBrush PlusBrush(quint32 id, bool isColor) const;
-  void PlusFill(const QPainterPath& world, const QBrush& brush);
+  plus::Brush PlusBrush(quint32 id, bool isColor) const;
+  void PlusFill(const QPainterPath& world, const plus::Brush& brush);
+  void FillPlusTarget(const QPainterPath& target, const plus::Brush& brush);
   void PlusStroke(const QPainterPath& world, int penId);
+  // A pen's custom caps at the ends of each figure of `target`, `width`
+  // pixels to a unit of the cap.
+  void DrawPlusCaps(const QPainterPath& target, const plus::Pen& p, double width);
   QFont PlusFont(int fontId, double* scale) const;
   // An EMF+ image that is a metafile, its `source` rectangle drawn onto the
   // unit square that `place` puts in world units.

@@ -91,6 +91,13 @@ struct Pen {
   QPen pen;
   double width = 0;  // in the pen's unit, before the transform
   int unit = 0;
+  // Custom caps (arrow heads and the like): outlines in pen widths, the
+  // line's end at the origin and the line running towards negative y.
+  struct Cap {
+    QPainterPath outline;
+    bool fill = true;
+  };
+  std::optional<Cap> startCap, endCap;
 };
 
 struct Font {
@@ -98,6 +105,13 @@ struct Font {
   double emSize = 0;
   int unit = 0;
   int style = 0;  // 1 bold, 2 italic, 4 underline, 8 strikeout
+};
+
+// A brush; a hatch's background colour beside it, which Qt's pattern brushes
+// leave out.
+struct Brush {
+  QBrush brush;
+  QColor back = Qt::transparent;
 };
 
 // A region: an area, or the whole plane (which no path can hold).
@@ -112,8 +126,7 @@ struct EmbeddedMetafile {
   QSizeF size;  // in the units of a DrawImage's source rectangle
 };
 
-using Object =
-    std::variant<std::monostate, QBrush, Pen, QPainterPath, QImage, Font, Region, EmbeddedMetafile>;
+using Object = std::variant<std::monostate, Brush, Pen, QPainterPath, QImage, Font, Region, EmbeddedMetafile>;
 
 // The object an EmfPlusObject record defines; monostate for kinds not drawn
 // and for objects that do not read.
@@ -124,7 +137,8 @@ bool ObjectReads(int kind, QByteArrayView data);
 
 // The pieces of the objects (each reads from `in` and leaves it !ok() where
 // the data does not hold them).
-QBrush ReadBrush(wmf::ByteReader& in);
+Brush ReadBrush(wmf::ByteReader& in);
+Pen ReadPen(wmf::ByteReader& in);
 QPainterPath ReadPath(wmf::ByteReader& in);
 std::optional<Region> ReadRegion(wmf::ByteReader& in);
 // An EmfPlusImage: a QImage or an EmbeddedMetafile; with `decode` false, a

@@ -113,6 +113,18 @@ QBrush PathGradient(ByteReader& in) {
   return brush;
 }
 
+// Qt's nearest pattern to a HatchStyle: the six of GDI, the percentages by
+// density, and a middle density for the rest (bricks, weaves, ...).
+Qt::BrushStyle HatchPattern(quint32 style) {
+  if (style <= 5) return wmf::HatchStyle(static_cast<int>(style));
+  static constexpr Qt::BrushStyle kPercent[] = {
+      Qt::Dense7Pattern, Qt::Dense7Pattern, Qt::Dense6Pattern, Qt::Dense6Pattern, Qt::Dense5Pattern,
+      Qt::Dense5Pattern, Qt::Dense4Pattern, Qt::Dense3Pattern, Qt::Dense3Pattern, Qt::Dense2Pattern,
+      Qt::Dense2Pattern, Qt::Dense1Pattern};  // 5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90 %
+  if (style <= 17) return kPercent[style - 6];
+  return Qt::Dense4Pattern;
+}
+
 QBrush Texture(ByteReader& in) {
   const quint32 flags = in.u32();
   in.skip(4);  // wrap mode: Qt's textures tile
@@ -126,24 +138,24 @@ QBrush Texture(ByteReader& in) {
 
 }  // namespace
 
-QBrush ReadBrush(ByteReader& in) {
+Brush ReadBrush(ByteReader& in) {
   in.skip(4);  // version
   switch (in.u32()) {
     case kSolid:
-      return QBrush(Argb(in.u32()));
-    case kHatch: {  // the foreground's pattern
-      const int style = static_cast<int>(in.u32());
-      const QColor fore = Argb(in.u32());
-      return QBrush(fore, style <= 5 ? wmf::HatchStyle(style) : Qt::Dense4Pattern);
+      return {QBrush(Argb(in.u32()))};
+    case kHatch: {  // the foreground's pattern over the background
+      const auto style = in.u32();
+      const QColor fore = Argb(in.u32()), back = Argb(in.u32());
+      return {QBrush(fore, HatchPattern(style)), back};
     }
     case kTexture:
-      return Texture(in);
+      return {Texture(in)};
     case kPathGradient:
-      return PathGradient(in);
+      return {PathGradient(in)};
     case kLinearGradient:
-      return LinearGradient(in);
+      return {LinearGradient(in)};
     default:  // a kind this player does not draw
-      return QBrush(Qt::NoBrush);
+      return {QBrush(Qt::NoBrush)};
   }
 }
 

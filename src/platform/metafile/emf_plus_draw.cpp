@@ -57,17 +57,22 @@ void Player::DrawPlusMetafile(const EmbeddedMetafile& m, const QRectF& source, c
   --metafileDepth;
 }
 
-QBrush Player::PlusBrush(quint32 id, bool isColor) const {
-  if (isColor) return QBrush(Argb(id));
-  const auto* brush = id < 64 ? std::get_if<QBrush>(&plusObjects_[id]) : nullptr;
-  return brush ? *brush : QBrush(Qt::NoBrush);
+plus::Brush Player::PlusBrush(quint32 id, bool isColor) const {
+  if (isColor) return {QBrush(Argb(id))};
+  const auto* brush = id < 64 ? std::get_if<plus::Brush>(&plusObjects_[id]) : nullptr;
+  return brush ? *brush : plus::Brush{QBrush(Qt::NoBrush)};
 }
 
-void Player::PlusFill(const QPainterPath& world, const QBrush& brush) {
-  if (brush.style() == Qt::NoBrush) return;
-  QBrush b = brush;
+void Player::PlusFill(const QPainterPath& world, const plus::Brush& brush) {
+  if (brush.brush.style() != Qt::NoBrush) FillPlusTarget(Bounded(PlusTransform().map(world)), brush);
+}
+
+void Player::FillPlusTarget(const QPainterPath& target, const plus::Brush& brush) {
+  if (brush.brush.style() == Qt::NoBrush) return;
+  QBrush b = brush.brush;
   if (b.gradient() || b.style() == Qt::TexturePattern) b.setTransform(b.transform() * PlusTransform());
-  painter_.fillPath(Bounded(PlusTransform().map(world)), b);
+  if (brush.back.alpha() > 0) painter_.fillPath(target, brush.back);
+  painter_.fillPath(target, b);
 }
 
 void Player::PlusStroke(const QPainterPath& world, int penId) {
@@ -80,7 +85,38 @@ void Player::PlusStroke(const QPainterPath& world, int penId) {
                                                           std::sqrt(std::abs(deviceToTarget_.determinant()));
   // Width 0 is one pixel; a pen thinner than a pixel draws at its own width.
   pen.setWidthF(width <= 0 ? 0 : std::min(width, wmf::kMaxPenWidth));
-  painter_.strokePath(Bounded(t.map(world)), pen);
+  const QPainterPath target = Bounded(t.map(world));
+  painter_.strokePath(target, pen);
+  if (p->startCap || p->endCap) DrawPlusCaps(target, *p, std::clamp(width, 1.0, wmf::kMaxPenWidth));
+}
+
+void Player::DrawPlusCaps(const QPainterPath& target, const plus::Pen& p, double width) {
+  // Each open figure's ends, with the direction the line arrives at them.
+  auto draw = [&](const plus::Pen::Cap& cap, QPointF end, QPointF from) {
+    const QPointF d = end - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length <= 0) return;
+    const QPointF along = d / length * width, across(-along.y(), along.x());
+    // the cap's y axis runs along the line, its x axis across it
+    const QTransform place(across.x(), across.y(), along.x(), along.y(), end.x(), end.y());
+    const QPainterPath outline = place.map(cap.outline);
+    if (cap.fill)
+      painter_.fillPath(outline, p.pen.brush());
+    else
+      painter_.strokePath(outline, QPen(p.pen.brush(), 0));
+  };
+  const int n = target.elementCount();
+  for (int first = 0; first < n;) {
+    int last = first + 1;
+    while (last < n && !target.elementAt(last).isMoveTo()) ++last;
+    --last;  // the figure's last element
+    const QPointF a = target.elementAt(first), b = target.elementAt(last);
+    if (last > first && a != b) {  // closed figures have no ends
+      if (p.startCap) draw(*p.startCap, a, target.elementAt(first + 1));
+      if (p.endCap) draw(*p.endCap, b, target.elementAt(last - 1));
+    }
+    first = last + 1;
+  }
 }
 
 void Player::ExecutePlusDrawRecord(quint16 type, quint16 flags, ByteReader& in) {
@@ -196,11 +232,11 @@ void Player::ExecutePlusDrawRecord(quint16 type, quint16 flags, ByteReader& in) 
       return;
     }
     case plus::kFillRegion: {
-      const QBrush brush = PlusBrush(in.u32(), flags & kColorFlag);
+      const plus::Brush brush = PlusBrush(in.u32(), flags & kColorFlag);
       const auto* region = std::get_if<Region>(&plusObjects_[static_cast<std::size_t>(objectId)]);
       if (!in.ok() || !region) return;
       if (region->infinite)
-        painter_.fillPath(baseClip_, brush);
+        FillPlusTarget(baseClip_, brush);
       else
         PlusFill(region->area, brush);
       return;

@@ -15,46 +15,6 @@ constexpr quint32 kMaxPathPoints = 1 << 22;
 
 }  // namespace
 
-namespace {
-
-Pen ReadPen(ByteReader& in) {
-  in.skip(8);  // version, type
-  const quint32 flags = in.u32();
-  Pen p;
-  p.unit = static_cast<int>(in.u32());
-  p.width = ReadFloat(in);
-  p.pen.setCapStyle(Qt::FlatCap);
-  p.pen.setJoinStyle(Qt::MiterJoin);
-  if (flags & 0x01) in.skip(24);  // transform
-  auto cap = [](qint32 c) { return c == 1 ? Qt::SquareCap : c == 2 ? Qt::RoundCap : Qt::FlatCap; };
-  if (flags & 0x02) p.pen.setCapStyle(cap(in.i32()));
-  if (flags & 0x04) in.skip(4);  // end cap: Qt has one cap for both ends
-  if (flags & 0x08) {
-    const quint32 join = in.u32();
-    p.pen.setJoinStyle(join == 1 ? Qt::BevelJoin : join == 2 ? Qt::RoundJoin : Qt::MiterJoin);
-  }
-  if (flags & 0x10) p.pen.setMiterLimit(std::clamp<double>(ReadFloat(in), 1, 100));
-  Qt::PenStyle style = Qt::SolidLine;
-  if (flags & 0x20) {
-    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                               Qt::DashDotDotLine};
-    const qint32 s = in.i32();
-    style = s >= 0 && s <= 4 ? kStyles[s] : Qt::SolidLine;
-  }
-  if (flags & 0x40) in.skip(4);  // dash offset
-  if (flags & 0x80) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
-  if (flags & 0x100) in.skip(4);  // alignment
-  if (flags & 0x200) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
-  if (flags & 0x400) in.skip(std::min<quint32>(in.u32(), 1 << 24));
-  if (flags & 0x800) in.skip(std::min<quint32>(in.u32(), 1 << 24));
-  const QBrush brush = ReadBrush(in);
-  p.pen.setBrush(in.ok() ? brush : QBrush(Qt::black));
-  p.pen.setStyle(style);
-  return p;
-}
-
-}  // namespace
-
 QPainterPath ReadPath(ByteReader& in) {
   in.skip(4);
   const quint32 count = std::min(in.u32(), kMaxPathPoints);
@@ -155,7 +115,7 @@ Object ReadObject(int kind, QByteArrayView data) {
   Object o;
   switch (kind) {
     case kBrushObject:
-      if (QBrush b = ReadBrush(in); b.style() != Qt::NoBrush) o = std::move(b);
+      if (Brush b = ReadBrush(in); b.brush.style() != Qt::NoBrush) o = std::move(b);
       break;
     case kPenObject:
       o = ReadPen(in);

@@ -38,7 +38,7 @@ void Player::ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in) 
   double scale = 1;
   const QFont font = PlusFont(flags, &scale);
   if (font.family().isEmpty() || scale <= 0) return;
-  const QBrush brush = PlusBrush(brushId, flags & kColorFlag);
+  const QBrush brush = PlusBrush(brushId, flags & kColorFlag).brush;
   // Glyphs are drawn through the transform, at its scale and shear: one
   // stretched far along an axis would have FreeType render a glyph of many
   // thousand pixels, which Qt 6.4 does not survive.

@@ -15,10 +15,12 @@ using testing_support::EmfBuilder;
 using testing_support::EmfPlusBuilder;
 using F = EmfBuilder;
 
-constexpr quint16 kObject = 0x4008, kFillRects = 0x400A, kFillRegion = 0x4013, kFillPath = 0x4014,
-                  kFillClosedCurve = 0x4016, kGetDc = 0x4004, kSetClipRegion = 0x4034;
+constexpr quint16 kObject = 0x4008, kDrawLines = 0x400D, kDrawImage = 0x401A, kFillRects = 0x400A,
+                  kFillRegion = 0x4013, kFillPath = 0x4014, kFillClosedCurve = 0x4016, kGetDc = 0x4004,
+                  kSetClipRegion = 0x4034;
 constexpr quint16 kColor = 0x8000;
 constexpr quint32 kBlueArgb = 0xFF0000FF, kRedArgb = 0xFFFF0000, kGreenArgb = 0xFF00FF00;
+constexpr quint32 kVersion = 0xDBC01002;
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0),
            kWhite = qRgb(255, 255, 255);
 
@@ -169,6 +171,100 @@ TEST(EmfPlus, ClosedCurvesBendByTheirTension) {
     EXPECT_EQ(image.pixel(50, 16), tension > 0 ? kBlue : kWhite)
         << "bulging past the edge, tension " << tension;
   }
+}
+
+QByteArray Values(std::initializer_list<quint32> values) {
+  QByteArray out;
+  for (quint32 v : values)
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A DrawImage of object `id` from its source rectangle onto a destination.
+EmfPlusBuilder& DrawImage(EmfPlusBuilder& p, quint16 id, QRectF source, QRectF dest) {
+  return p.Record(
+      kDrawImage, id,
+      {0, 2, F::Float(source.x()), F::Float(source.y()), F::Float(source.width()), F::Float(source.height()),
+       F::Float(dest.x()), F::Float(dest.y()), F::Float(dest.width()), F::Float(dest.height())});
+}
+
+// An EMF+ file that draws `inner` (an EMF of 100 x 100 device pixels) as an
+// image over its whole frame.
+QByteArray Wrapped(const QByteArray& inner) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  p.Record(kObject, 0x0500, {kVersion, 2, 3, inner.size()}, inner);
+  DrawImage(p, 0, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100)).AddTo(b);
+  return b.bytes();
+}
+
+TEST(EmfPlus, ImagesDrawFromIndexedBitmapsAndMetafiles) {
+  EmfBuilder inner;
+  GdiRect(inner, 0, 0, 100, 100);
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  // 2 x 1 pixels of four bits, palette red and blue: index 0, then 1.
+  p.Record(kObject, 0x0501, {kVersion, 1, 2, 1, 4, 0x00030402, 0, 0, 2, kRedArgb, kBlueArgb, 0x01});
+  DrawImage(p, 1, QRectF(0, 0, 2, 1), QRectF(0, 0, 50, 50));
+  const QByteArray emf = inner.bytes();
+  p.Record(kObject, 0x0502, {kVersion, 2, 3, emf.size()}, emf);
+  DrawImage(p, 2, QRectF(0, 0, 100, 100), QRectF(50, 50, 50, 50)).AddTo(b);
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(10, 25), kRed);
+  EXPECT_EQ(image.pixel(40, 25), kBlue);
+  EXPECT_EQ(image.pixel(75, 75), kRed) << "the EMF drawn in its place";
+  EXPECT_EQ(image.pixel(75, 25), kWhite);
+}
+
+TEST(EmfPlus, MetafilesInsideMetafilesDrawFourDeep) {
+  EmfBuilder innermost;
+  GdiRect(innermost, 0, 0, 100, 100);
+  QByteArray bytes = innermost.bytes();
+  for (int depth = 1; depth <= 5; ++depth) {
+    bytes = Wrapped(bytes);
+    EXPECT_EQ(Render(bytes).pixel(50, 50), depth <= 4 ? kRed : kWhite) << "depth " << depth;
+  }
+}
+
+TEST(EmfPlus, PensReadTheirOptionalFieldsAndCustomCaps) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  // Pen 1: 10 wide with a join, a dash offset and a compound line before
+  // its red brush. Pen 2: 4 wide, ending in a filled arrow 3 widths wide
+  // and long.
+  p.Record(kObject, 0x0201,
+           {kVersion, 0, 0x488, 0, F::Float(10), 2, F::Float(0), 2, F::Float(0), F::Float(1), kVersion, 0,
+            kRedArgb});
+  const QByteArray arrow = Values({kVersion, 1, F::Float(3), F::Float(3), F::Float(0), 1});
+  p.Record(kObject, 0x0202, {kVersion, 0, 0x1000, 0, F::Float(4), arrow.size()},
+           arrow + Values({kVersion, 0, kBlueArgb}));
+  p.Record(kDrawLines, 1, {2, F::Float(0), F::Float(20), F::Float(100), F::Float(20)});
+  p.Record(kDrawLines, 2, {2, F::Float(10), F::Float(70), F::Float(60), F::Float(70)}).AddTo(b);
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(50, 17), kRed);
+  EXPECT_EQ(image.pixel(30, 70), kBlue);
+  EXPECT_EQ(image.pixel(50, 73), kBlue) << "inside the arrow, outside the line";
+  EXPECT_EQ(image.pixel(30, 73), kWhite);
+}
+
+TEST(EmfPlus, PathGradientsRunFromTheCentreToTheBoundary) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  // Red at the centre of a square boundary, blue on it.
+  p.Record(
+      kObject, 0x0101,
+      {kVersion, 3, 0, 0, kRedArgb, F::Float(50), F::Float(50), 1, kBlueArgb, 4, F::Float(0), F::Float(0),
+       F::Float(100), F::Float(0), F::Float(100), F::Float(100), F::Float(0), F::Float(100)});
+  p.Record(kFillRects, 0, {1, 1, F::Float(0), F::Float(0), F::Float(100), F::Float(100)}).AddTo(b);
+  const QImage image = Render(b.bytes());
+  const QColor centre = image.pixelColor(50, 50), edge = image.pixelColor(50, 1);
+  EXPECT_GT(centre.red(), 230) << centre.name().toStdString();
+  EXPECT_LT(centre.blue(), 25);
+  EXPECT_GT(edge.blue(), 200) << edge.name().toStdString();
 }
 
 }  // namespace

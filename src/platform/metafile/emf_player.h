@@ -127,6 +127,8 @@ class Player {
   // pixels to a unit of the cap.
   void DrawPlusCaps(const QPainterPath& target, const plus::Pen& p, double width);
   QFont PlusFont(int fontId, double* scale) const;
+  void DrawPlusString(ByteReader& in, double scale);
+  void DrawPlusDriverString(ByteReader& in, const QFont& font, double scale);
   // An EMF+ image that is a metafile, its `source` rectangle drawn onto the
   // unit square that `place` puts in world units.
   void DrawPlusMetafile(const plus::EmbeddedMetafile& m, const QRectF& source, const QTransform& place);

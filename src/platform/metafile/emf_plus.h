@@ -84,7 +84,8 @@ enum ObjectKind {
   kPathObject = 3,
   kRegionObject = 4,
   kImageObject = 5,
-  kFontObject = 6
+  kFontObject = 6,
+  kStringFormatObject = 7
 };
 
 struct Pen {
@@ -114,6 +115,12 @@ struct Brush {
   QColor back = Qt::transparent;
 };
 
+// The layout of a DrawString (EmfPlusStringFormat), as far as it is drawn.
+struct StringFormat {
+  quint32 flags = 0;
+  int align = 0, lineAlign = 0;  // near, centre, far
+};
+
 // A region: an area, or the whole plane (which no path can hold).
 struct Region {
   QPainterPath area;
@@ -126,7 +133,8 @@ struct EmbeddedMetafile {
   QSizeF size;  // in the units of a DrawImage's source rectangle
 };
 
-using Object = std::variant<std::monostate, Brush, Pen, QPainterPath, QImage, Font, Region, EmbeddedMetafile>;
+using Object = std::variant<std::monostate, Brush, Pen, QPainterPath, QImage, Font, Region, EmbeddedMetafile,
+                            StringFormat>;
 
 // The object an EmfPlusObject record defines; monostate for kinds not drawn
 // and for objects that do not read.

@@ -132,6 +132,16 @@ Object ReadObject(int kind, QByteArrayView data) {
     case kFontObject:
       o = ReadFont(in);
       break;
+    case kStringFormatObject: {
+      in.skip(4);  // version
+      StringFormat format;
+      format.flags = in.u32();
+      in.skip(4);  // language
+      format.align = std::clamp(in.i32(), 0, 2);
+      format.lineAlign = std::clamp(in.i32(), 0, 2);
+      o = format;
+      break;
+    }
     default:
       break;
   }
@@ -139,7 +149,8 @@ Object ReadObject(int kind, QByteArrayView data) {
 }
 
 bool ObjectReads(int kind, QByteArrayView data) {
-  if (kind < kBrushObject || kind > kFontObject) return true;  // string formats and the like: not drawn
+  if (kind < kBrushObject || kind > kStringFormatObject)
+    return true;  // image attributes and the like: not drawn
   if (kind != kImageObject) return !std::holds_alternative<std::monostate>(ReadObject(kind, data));
   ByteReader in(data);
   return !std::holds_alternative<std::monostate>(ReadImageObject(in, false)) && in.ok();

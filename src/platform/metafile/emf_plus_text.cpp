@@ -1,3 +1,5 @@
+#include <QGlyphRun>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,8 @@ using namespace plus;
 
 constexpr quint16 kColorFlag = 0x8000;
 constexpr double kMaxTextStretch = 8;
+constexpr quint32 kNoWrapFlag = 0x1000, kNoClipFlag = 0x4000;  // StringFormatFlags
+constexpr quint32 kCmapLookup = 1, kRealizedAdvance = 4;       // DriverStringOptionsFlags
 
 }  // namespace
 
@@ -52,35 +56,73 @@ void Player::ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in) 
   painter_.setWorldTransform(t, true);
   painter_.setFont(font);
   painter_.setPen(QPen(brush, 0));
-  if (type == plus::kDrawString) {
-    in.skip(4);  // string format
-    const quint32 length = std::min<quint32>(in.u32(), 1 << 16);
-    const QRectF box = ReadRect(in, false);
-    const QByteArrayView text = in.bytes(qsizetype{length} * 2);
-    if (in.ok()) {
-      const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()), length);
-      const QRectF r(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale);
-      if (r.width() > 0)
-        painter_.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s);
-      else
-        painter_.drawText(QPointF(r.x(), r.y() + QFontMetricsF(font).ascent()), s);
-    }
-  } else {
-    // Glyph indices of the font, unless the options say they are characters.
-    const quint32 options = in.u32();
-    in.skip(4);  // matrix present
-    const quint32 count = std::min<quint32>(in.u32(), 1 << 16);
-    const QByteArrayView glyphs = in.bytes(qsizetype{count} * 2);
-    const std::vector<QPointF> positions = ReadPoints(in, count, false);
-    if (in.ok() && options & 1 && positions.size() == count) {
-      for (quint32 i = 0; i < count; ++i) {
-        const QChar c(static_cast<char16_t>(static_cast<quint8>(glyphs[2 * i]) |
-                                            static_cast<quint8>(glyphs[2 * i + 1]) << 8));
-        painter_.drawText(positions[i] * scale, QString(c));
-      }
-    }
-  }
+  if (type == plus::kDrawString)
+    DrawPlusString(in, scale);
+  else
+    DrawPlusDriverString(in, font, scale);
   painter_.restore();
+}
+
+void Player::DrawPlusString(ByteReader& in, double scale) {
+  const quint32 formatId = in.u32();
+  const quint32 length = std::min<quint32>(in.u32(), 1 << 16);
+  const QRectF box = ReadRect(in, false);
+  const QByteArrayView text = in.bytes(qsizetype{length} * 2);
+  if (!in.ok()) return;
+  const auto* format = formatId < 64 ? std::get_if<StringFormat>(&plusObjects_[formatId]) : nullptr;
+  const StringFormat f = format ? *format : StringFormat{};
+  static constexpr int kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  static constexpr int kLineAlign[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+  int flags = kAlign[f.align] | kLineAlign[f.lineAlign];
+  if (!(f.flags & kNoWrapFlag)) flags |= Qt::TextWordWrap;
+  const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()), length);
+  const QRectF r(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale);
+  if (r.width() > 0 && r.height() > 0) {
+    painter_.drawText(r, flags | (f.flags & kNoClipFlag ? Qt::TextDontClip : 0), s);
+  } else {  // no layout box: aligned on its corner
+    painter_.drawText(QRectF(r.topLeft(), QSizeF(0, 0)), (flags & ~Qt::TextWordWrap) | Qt::TextDontClip, s);
+  }
+}
+
+void Player::DrawPlusDriverString(ByteReader& in, const QFont& font, double scale) {
+  const quint32 options = in.u32(), matrixPresent = in.u32();
+  const quint32 count = std::min<quint32>(in.u32(), 1 << 16);
+  const QByteArrayView codes = in.bytes(qsizetype{count} * 2);
+  std::vector<QPointF> positions = ReadPoints(in, count, false);
+  const QTransform matrix = matrixPresent ? ReadMatrix(in) : QTransform();
+  if (!in.ok() || positions.size() != count || count == 0 || !matrix.isInvertible()) return;
+  QList<quint32> glyphs(count);
+  for (quint32 i = 0; i < count; ++i)
+    glyphs[i] = static_cast<quint8>(codes[2 * i]) | static_cast<quint8>(codes[2 * i + 1]) << 8;
+  for (QPointF& p : positions) p *= scale;
+  // The matrix applies in world units, around the glyphs' positions.
+  painter_.setWorldTransform(
+      QTransform::fromScale(1 / scale, 1 / scale) * matrix * QTransform::fromScale(scale, scale), true);
+  if (options & kCmapLookup) {  // characters
+    const QFontMetricsF metrics(font);
+    for (quint32 i = 0; i < count; ++i) {
+      const QChar c(static_cast<char16_t>(glyphs[i]));
+      if (options & kRealizedAdvance && i > 0)
+        positions[i] = positions[i - 1] +
+                       QPointF(metrics.horizontalAdvance(QChar(static_cast<char16_t>(glyphs[i - 1]))), 0);
+      painter_.drawText(positions[i], QString(c));
+    }
+    return;
+  }
+  // Glyph indices of the font, which match only where the writer's font is
+  // the one found here.
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return;
+  if (options & kRealizedAdvance) {
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    for (quint32 i = 1; i < count && i <= static_cast<quint32>(advances.size()); ++i)
+      positions[i] = positions[i - 1] + advances[i - 1];
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(QList<QPointF>(positions.begin(), positions.end()));
+  painter_.drawGlyphRun(QPointF(0, 0), run);
 }
 
 }  // namespace platform::emf

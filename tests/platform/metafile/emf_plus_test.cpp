@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRawFont>
 #include <functional>
 
 #include "emf_builder.h"
@@ -15,9 +16,9 @@ using testing_support::EmfBuilder;
 using testing_support::EmfPlusBuilder;
 using F = EmfBuilder;
 
-constexpr quint16 kObject = 0x4008, kDrawLines = 0x400D, kDrawImage = 0x401A, kFillRects = 0x400A,
-                  kFillRegion = 0x4013, kFillPath = 0x4014, kFillClosedCurve = 0x4016, kGetDc = 0x4004,
-                  kSetClipRegion = 0x4034;
+constexpr quint16 kObject = 0x4008, kDrawLines = 0x400D, kDrawImage = 0x401A, kDrawString = 0x401C,
+                  kDrawDriverString = 0x4036, kFillRects = 0x400A, kFillRegion = 0x4013, kFillPath = 0x4014,
+                  kFillClosedCurve = 0x4016, kGetDc = 0x4004, kSetClipRegion = 0x4034;
 constexpr quint16 kColor = 0x8000;
 constexpr quint32 kBlueArgb = 0xFF0000FF, kRedArgb = 0xFFFF0000, kGreenArgb = 0xFF00FF00;
 constexpr quint32 kVersion = 0xDBC01002;
@@ -265,6 +266,64 @@ TEST(EmfPlus, PathGradientsRunFromTheCentreToTheBoundary) {
   EXPECT_GT(centre.red(), 230) << centre.name().toStdString();
   EXPECT_LT(centre.blue(), 25);
   EXPECT_GT(edge.blue(), 200) << edge.name().toStdString();
+}
+
+QByteArray Utf16(const QString& s) {
+  return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+// Font 1: DejaVu Sans, 20 pixels.
+EmfPlusBuilder& TextFont(EmfPlusBuilder& p) {
+  const QString face = QStringLiteral("DejaVu Sans");
+  return p.Record(kObject, 0x0601, {kVersion, F::Float(20), 2, 0, 0, face.size()}, Utf16(face));
+}
+
+// The columns of the image holding ink (anything not white).
+std::pair<int, int> InkColumns(const QImage& image) {
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != kWhite) first = std::min(first, x), last = std::max(last, x);
+  return {first, last};
+}
+
+TEST(EmfPlus, StringsAreLaidOutByTheirFormat) {
+  for (int align : {0, 1, 2}) {  // near, centre, far
+    EmfBuilder b;
+    EmfPlusBuilder p;
+    p.Header(false);
+    TextFont(p).Record(kObject, 0x0702, {kVersion, 0, 0, align, 0});
+    const QString text = QStringLiteral("ii");
+    p.Record(kDrawString, kColor | 1,
+             {0xFF000000, 2, text.size(), F::Float(0), F::Float(40), F::Float(100), F::Float(30)},
+             Utf16(text))
+        .AddTo(b);
+    const auto [first, last] = InkColumns(Render(b.bytes()));
+    ASSERT_GE(last, first) << "align " << align;
+    const double middle = (first + last) / 2.0;
+    EXPECT_NEAR(middle, 50.0 * align, 20) << "align " << align;
+  }
+}
+
+TEST(EmfPlus, DriverStringsDrawGlyphIndicesOrCharacters) {
+  const QRawFont raw = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans")));
+  if (!raw.isValid() || !raw.familyName().contains(QStringLiteral("DejaVu")))
+    GTEST_SKIP() << "DejaVu Sans is not installed";
+  const quint32 glyph = raw.glyphIndexesForString(QStringLiteral("W")).value(0);
+  for (bool characters : {false, true}) {
+    EmfBuilder b;
+    EmfPlusBuilder p;
+    p.Header(false);
+    TextFont(p)
+        .Record(kDrawDriverString, kColor | 1,
+                {0xFF000000, characters ? 1 : 0, 0, 2,
+                 (characters ? 'W' : glyph) | (characters ? 'W' : glyph) << 16, F::Float(10), F::Float(50),
+                 F::Float(60), F::Float(50)})
+        .AddTo(b);
+    const auto [first, last] = InkColumns(Render(b.bytes()));
+    EXPECT_NEAR(first, 10, 3) << "characters " << characters;
+    EXPECT_GT(last, 65) << "the second glyph at its own position";
+  }
 }
 
 }  // namespace

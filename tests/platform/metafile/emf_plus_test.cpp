@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QRawFont>
 #include <functional>
 
 #include "emf_builder.h"
 #include "emf_plus_builder.h"
+#include "metafile_render.h"
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile.h"
 
 namespace {
 
-using platform::Metafile;
 using testing_support::EmfBuilder;
 using testing_support::EmfPlusBuilder;
 using F = EmfBuilder;
@@ -26,16 +25,7 @@ const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255
            kWhite = qRgb(255, 255, 255);
 
 // 100 x 100 device pixels drawn one to one; EMF+ world units are those pixels.
-QImage Render(const QByteArray& bytes) {
-  std::optional<Metafile> m = Metafile::Load(bytes);
-  EXPECT_TRUE(m.has_value());
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  if (!m) return image;
-  QPainter painter(&image);
-  m->Render(painter, QRectF(0, 0, 100, 100));
-  return image;
-}
+QImage Render(const QByteArray& bytes) { return testing_support::RenderMetafile(bytes, QSize(100, 100)); }
 
 EmfPlusBuilder& FillRect(EmfPlusBuilder& p, quint32 argb, float x, float y, float w, float h) {
   return p.Record(kFillRects, kColor, {argb, 1, F::Float(x), F::Float(y), F::Float(w), F::Float(h)});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "emf_builder.h"
+#include "metafile_render.h"
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile.h"
 
@@ -32,14 +33,7 @@ EmfBuilder& SolidBrush(EmfBuilder& b, quint32 index, QRgb c) {
 }
 
 QImage Render(const QByteArray& bytes, QSize size = {100, 100}) {
-  std::optional<Metafile> m = Metafile::Load(bytes);
-  EXPECT_TRUE(m.has_value());
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  if (!m) return image;
-  QPainter painter(&image);
-  m->Render(painter, QRectF(QPointF(0, 0), size));
-  return image;
+  return testing_support::RenderMetafile(bytes, size);
 }
 
 QByteArray Utf16(const QString& s) {

@@ -165,6 +165,7 @@ class Player {
   std::map<quint32, PlusState> plusSaved_;
   std::array<plus::Object, 64> plusObjects_;
   plus::ObjectParts plusParts_;
+  int metafileDrawsLeft_ = 256;  // EMF+ images that are metafiles, at every depth below this picture
   wmf::TextDecoder decoder_;
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;

@@ -38,14 +38,19 @@ QPainterPath Spline(const std::vector<QPointF>& p, double tension, bool closed, 
   return path;
 }
 
-// Metafiles drawn inside metafiles, on the stack at once.
+// Metafiles drawn inside metafiles, on the stack at once, and how many more
+// the outermost player's picture may draw in all: each level may draw the
+// one inside it many times over, which would multiply at every level.
 thread_local int metafileDepth = 0;
+thread_local int* metafileDrawsLeft = nullptr;
 constexpr int kMaxMetafileDepth = 4;
 
 }  // namespace
 
 void Player::DrawPlusMetafile(const EmbeddedMetafile& m, const QRectF& source, const QTransform& place) {
-  if (metafileDepth >= kMaxMetafileDepth) return;
+  if (metafileDepth == 0) metafileDrawsLeft = &metafileDrawsLeft_;
+  if (metafileDepth >= kMaxMetafileDepth || !metafileDrawsLeft || *metafileDrawsLeft <= 0) return;
+  --*metafileDrawsLeft;
   ++metafileDepth;
   painter_.save();
   // The source rectangle onto the unit square, then where the record places it.

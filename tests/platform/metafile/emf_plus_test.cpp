@@ -219,6 +219,27 @@ TEST(EmfPlus, MetafilesInsideMetafilesDrawFourDeep) {
   }
 }
 
+TEST(EmfPlus, APictureDrawsAtMost256MetafileImages) {
+  // Each level could draw the one inside it many times: the draws are
+  // counted over the whole picture. Here 400 cells of 5 x 5 pixels, in order.
+  EmfBuilder inner;
+  GdiRect(inner, 0, 0, 100, 100);
+  const QByteArray emf = inner.bytes();
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  p.Record(kObject, 0x0500, {kVersion, 2, 3, emf.size()}, emf);
+  for (int cell = 0; cell < 400; ++cell)
+    DrawImage(p, 0, QRectF(0, 0, 100, 100), QRectF(cell % 20 * 5, cell / 20 * 5, 5, 5));
+  p.AddTo(b);
+  const QImage image = Render(b.bytes());
+  auto at = [&image](int cell) { return image.pixel(cell % 20 * 5 + 2, cell / 20 * 5 + 2); };
+  EXPECT_EQ(at(0), kRed);
+  EXPECT_EQ(at(255), kRed);
+  EXPECT_EQ(at(256), kWhite);
+  EXPECT_EQ(at(399), kWhite);
+}
+
 TEST(EmfPlus, PensReadTheirOptionalFieldsAndCustomCaps) {
   EmfBuilder b;
   EmfPlusBuilder p;

@@ -279,6 +279,21 @@ TEST(EmfPlus, PathGradientsRunFromTheCentreToTheBoundary) {
   EXPECT_GT(edge.blue(), 200) << edge.name().toStdString();
 }
 
+TEST(EmfPlus, TextureBrushesTileTheirImageThroughTheirTransform) {
+  EmfBuilder b;
+  EmfPlusBuilder p;
+  p.Header(false);
+  // A 2 x 1 image, red then blue, scaled by 10.
+  p.Record(kObject, 0x0101,
+           {kVersion, 2, 0x02, 0, F::Float(10), 0, 0, F::Float(10), 0, 0, kVersion, 1, 2, 1, 8, 0x0026200A, 0,
+            kRedArgb, kBlueArgb});
+  p.Record(kFillRects, 0, {1, 1, F::Float(0), F::Float(0), F::Float(100), F::Float(100)}).AddTo(b);
+  const QImage image = Render(b.bytes());
+  EXPECT_EQ(image.pixel(5, 50), kRed);
+  EXPECT_EQ(image.pixel(15, 50), kBlue);
+  EXPECT_EQ(image.pixel(25, 50), kRed) << "tiled";
+}
+
 QByteArray Utf16(const QString& s) {
   return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }

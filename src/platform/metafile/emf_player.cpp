@@ -32,7 +32,11 @@ QTransform ReadXform(ByteReader& in) {
 }  // namespace
 
 Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
-    : doc_(doc), painter_(painter), target_(target), objects_(static_cast<std::size_t>(doc.handleCount())) {
+    : doc_(doc),
+      painter_(painter),
+      target_(target),
+      objects_(static_cast<std::size_t>(doc.handleCount())),
+      part_(plus::ChoosePart(doc)) {
   const QRectF frame = doc.deviceFrame();
   deviceToTarget_ = QTransform::fromTranslate(-frame.x(), -frame.y()) *
                     QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
@@ -59,8 +63,9 @@ void Player::Execute(const Record& r) {
   const QByteArrayView record = doc_.record(r);
   ByteReader in(record);
   in.skip(8);
+  if (part_.plus && !gdiRecords_ && r.type != kComment) return;
   if (r.type != kLineTo && r.type != kMoveToEx && r.type != kSelectObject) FlushLines();
-  if (ExecuteEmfPlusComment(r.type, in) || ExecuteStateRecord(r.type, in) ||
+  if (ExecuteEmfPlusComment(r.type, record) || ExecuteStateRecord(r.type, in) ||
       ExecuteObjectRecord(r.type, in, record) || ExecuteShapeRecord(r.type, in) ||
       ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) || ExecuteTextRecord(r.type, in, record))
     return;

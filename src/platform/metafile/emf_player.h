@@ -110,20 +110,28 @@ class Player {
   wmf::TextFont& CurrentTextFont();
   void DrawText(ByteReader& in, QByteArrayView record, bool wide);
 
-  // EMF+: the records of EMR_COMMENT, drawn only in files that hold nothing
-  // else (a dual file's EMF records draw the same picture, and drawing both
-  // would draw it twice).
-  bool ExecuteEmfPlusComment(quint32 type, ByteReader& in);
+  // EMF+: the records of EMR_COMMENT, where the file's EMF+ part is drawn
+  // (plus::ChoosePart).
+  bool ExecuteEmfPlusComment(quint32 type, QByteArrayView record);
   void ExecutePlusRecord(quint16 type, quint16 flags, QByteArrayView data);
   bool ExecutePlusTransformRecord(quint16 type, quint16 flags, ByteReader& in);
   void ExecutePlusDrawRecord(quint16 type, quint16 flags, ByteReader& in);
   void ExecutePlusTextRecord(quint16 type, quint16 flags, ByteReader& in);
   void DefinePlusObject(quint16 flags, QByteArrayView data);
   QTransform PlusTransform() const;
-  QBrush PlusBrush(quint32 id, bool isColor) const;
-  void PlusFill(const QPainterPath& world, const QBrush& brush);
+  plus::Brush PlusBrush(quint32 id, bool isColor) const;
+  void PlusFill(const QPainterPath& world, const plus::Brush& brush);
+  void FillPlusTarget(const QPainterPath& target, const plus::Brush& brush);
   void PlusStroke(const QPainterPath& world, int penId);
+  // A pen's custom caps at the ends of each figure of `target`, `width`
+  // pixels to a unit of the cap.
+  void DrawPlusCaps(const QPainterPath& target, const plus::Pen& p, double width);
   QFont PlusFont(int fontId, double* scale) const;
+  void DrawPlusString(ByteReader& in, double scale);
+  void DrawPlusDriverString(ByteReader& in, const QFont& font, double scale);
+  // An EMF+ image that is a metafile, its `source` rectangle drawn onto the
+  // unit square that `place` puts in world units.
+  void DrawPlusMetafile(const plus::EmbeddedMetafile& m, const QRectF& source, const QTransform& place);
 
   // Bitmaps: the DIB a record points to, bits included.
   QImage ReadDib(QByteArrayView record, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits,
@@ -145,16 +153,19 @@ class Player {
   QPainterPath lines_;                      // the run of lines not drawn yet, in target coordinates
   struct PlusState {
     QTransform world;
+    QTransform container;  // the world transform outside the innermost container
     int pageUnit = 1;
     double pageScale = 1;
     std::optional<QPainterPath> clip;
   };
-  std::optional<bool> plusOnly_;  // from the first EMF+ header: whether its records are drawn
-  double plusDpi_ = 96;
+  plus::Part part_;
+  bool gdiRecords_ =
+      false;  // while the EMF+ part is drawn: after an EmfPlusGetDC, up to the next EMF+ record
   PlusState plus_;
   std::map<quint32, PlusState> plusSaved_;
   std::array<plus::Object, 64> plusObjects_;
-  QByteArray plusPending_;  // an object continued over several records
+  plus::ObjectParts plusParts_;
+  int metafileDrawsLeft_ = 256;  // EMF+ images that are metafiles, at every depth below this picture
   wmf::TextDecoder decoder_;
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;

@@ -1,4 +1,3 @@
-#include <QLinearGradient>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -12,74 +11,9 @@ namespace {
 
 using wmf::ByteReader;
 
-enum ObjectKind { kBrush = 1, kPen = 2, kPath = 3, kImage = 5, kFont = 6 };
 constexpr quint32 kMaxPathPoints = 1 << 22;
 
-QBrush ReadBrush(ByteReader& in) {
-  in.skip(4);  // version
-  const quint32 type = in.u32();
-  switch (type) {
-    case 0:  // solid
-      return QBrush(Argb(in.u32()));
-    case 1: {  // hatch: the foreground over the background
-      const int style = static_cast<int>(in.u32());
-      const QColor fore = Argb(in.u32());
-      (void)style;
-      return QBrush(fore, style <= 5 ? wmf::HatchStyle(style) : Qt::Dense4Pattern);
-    }
-    case 4: {      // linear gradient over a rectangle, left to right
-      in.skip(8);  // flags, wrap mode
-      const QRectF rect = ReadRect(in, false);
-      const QColor start = Argb(in.u32()), end = Argb(in.u32());
-      QLinearGradient gradient(rect.topLeft(), rect.topRight());
-      gradient.setColorAt(0, start);
-      gradient.setColorAt(1, end);
-      return in.ok() ? QBrush(gradient) : QBrush(start);
-    }
-    case 3: {  // path gradient: its centre colour
-      in.skip(4);
-      return QBrush(Argb(in.u32()));
-    }
-    default:
-      return QBrush(Qt::gray);
-  }
-}
-
-Pen ReadPen(ByteReader& in) {
-  in.skip(8);  // version, type
-  const quint32 flags = in.u32();
-  Pen p;
-  p.unit = static_cast<int>(in.u32());
-  p.width = ReadFloat(in);
-  p.pen.setCapStyle(Qt::FlatCap);
-  p.pen.setJoinStyle(Qt::MiterJoin);
-  if (flags & 0x01) in.skip(24);  // transform
-  auto cap = [](qint32 c) { return c == 1 ? Qt::SquareCap : c == 2 ? Qt::RoundCap : Qt::FlatCap; };
-  if (flags & 0x02) p.pen.setCapStyle(cap(in.i32()));
-  if (flags & 0x04) in.skip(4);  // end cap: Qt has one cap for both ends
-  if (flags & 0x08) {
-    const quint32 join = in.u32();
-    p.pen.setJoinStyle(join == 1 ? Qt::BevelJoin : join == 2 ? Qt::RoundJoin : Qt::MiterJoin);
-  }
-  if (flags & 0x10) p.pen.setMiterLimit(std::clamp<double>(ReadFloat(in), 1, 100));
-  Qt::PenStyle style = Qt::SolidLine;
-  if (flags & 0x20) {
-    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                               Qt::DashDotDotLine};
-    const qint32 s = in.i32();
-    style = s >= 0 && s <= 4 ? kStyles[s] : Qt::SolidLine;
-  }
-  if (flags & 0x40) in.skip(4);  // dash offset
-  if (flags & 0x80) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
-  if (flags & 0x100) in.skip(4);  // alignment
-  if (flags & 0x200) in.skip(qsizetype{4} * std::min<quint32>(in.u32(), 1 << 20));
-  if (flags & 0x400) in.skip(std::min<quint32>(in.u32(), 1 << 24));
-  if (flags & 0x800) in.skip(std::min<quint32>(in.u32(), 1 << 24));
-  const QBrush brush = ReadBrush(in);
-  p.pen.setBrush(in.ok() ? brush : QBrush(Qt::black));
-  p.pen.setStyle(style);
-  return p;
-}
+}  // namespace
 
 QPainterPath ReadPath(ByteReader& in) {
   in.skip(4);
@@ -109,42 +43,7 @@ QPainterPath ReadPath(ByteReader& in) {
   return path;
 }
 
-QImage ReadImage(ByteReader& in) {
-  in.skip(4);
-  if (in.u32() != 1) return {};  // a bitmap; metafiles inside are not drawn
-  const qint32 w = in.i32(), h = in.i32(), stride = in.i32();
-  const quint32 format = in.u32(), type = in.u32();
-  if (!in.ok()) return {};
-  if (type == 1) {
-    // The formats GDI+ writes, by their signatures: never whatever other
-    // reader Qt has (a PDF or SVG plugin) guessing at the bytes.
-    const QByteArrayView data = in.bytes(in.remaining());
-    const char* reader = data.startsWith("\x89PNG")                                              ? "png"
-                         : data.startsWith("\xFF\xD8")                                           ? "jpeg"
-                         : data.startsWith("GIF8")                                               ? "gif"
-                         : data.startsWith("BM")                                                 ? "bmp"
-                         : data.startsWith("II*") || data.startsWith(QByteArrayView("MM\0*", 4)) ? "tiff"
-                                                                                                 : nullptr;
-    return reader ? QImage::fromData(data, reader) : QImage();
-  }
-  const qint64 need = qint64{stride} * h;
-  if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || qint64{w} * h * 4 > wmf::kMaxDecodedBytes ||
-      stride <= 0 || need > in.remaining())
-    return {};
-  QImage::Format f = QImage::Format_Invalid;
-  if (format == 0x0026200A) f = QImage::Format_ARGB32;
-  if (format == 0x000E200B) f = QImage::Format_ARGB32_Premultiplied;
-  if (format == 0x00022009) f = QImage::Format_RGB32;
-  if (format == 0x00021808) f = QImage::Format_BGR888;
-  if (f == QImage::Format_Invalid || stride < w * (f == QImage::Format_BGR888 ? 3 : 4)) return {};
-  const QByteArrayView bits = in.bytes(need);
-  QImage image(w, h, f);
-  if (image.isNull()) return {};
-  for (int y = 0; y < h; ++y)
-    std::memcpy(image.scanLine(y), bits.data() + qint64{y} * stride,
-                static_cast<std::size_t>(image.bytesPerLine()));
-  return image;
-}
+namespace {
 
 Font ReadFont(ByteReader& in) {
   in.skip(4);
@@ -181,6 +80,15 @@ QPointF ReadPoint(ByteReader& in, bool compressed) {
   return QPointF(x, ReadFloat(in));
 }
 
+std::vector<QPointF> ReadPoints(ByteReader& in, quint32 count, bool compressed) {
+  std::vector<QPointF> points;
+  if (count > kMaxPoints || count > static_cast<quint64>(in.remaining()) / (compressed ? 4 : 8))
+    return points;
+  points.reserve(count);
+  for (quint32 i = 0; i < count; ++i) points.push_back(ReadPoint(in, compressed));
+  return points;
+}
+
 QRectF ReadRect(ByteReader& in, bool compressed) {
   const QPointF p = ReadPoint(in, compressed);
   const QPointF s = ReadPoint(in, compressed);
@@ -206,25 +114,46 @@ Object ReadObject(int kind, QByteArrayView data) {
   ByteReader in(data);
   Object o;
   switch (kind) {
-    case kBrush:
-      o = ReadBrush(in);
+    case kBrushObject:
+      if (Brush b = ReadBrush(in); b.brush.style() != Qt::NoBrush) o = std::move(b);
       break;
-    case kPen:
+    case kPenObject:
       o = ReadPen(in);
       break;
-    case kPath:
+    case kPathObject:
       o = ReadPath(in);
       break;
-    case kImage:
-      o = ReadImage(in);
+    case kRegionObject:
+      if (std::optional<Region> r = ReadRegion(in)) o = std::move(*r);
       break;
-    case kFont:
+    case kImageObject:
+      o = ReadImageObject(in, true);
+      break;
+    case kFontObject:
       o = ReadFont(in);
       break;
+    case kStringFormatObject: {
+      in.skip(4);  // version
+      StringFormat format;
+      format.flags = in.u32();
+      in.skip(4);  // language
+      format.align = std::clamp(in.i32(), 0, 2);
+      format.lineAlign = std::clamp(in.i32(), 0, 2);
+      o = format;
+      break;
+    }
     default:
       break;
   }
   return in.ok() ? o : Object();
+}
+
+bool ObjectReads(int kind, QByteArrayView data) {
+  if (kind < kBrushObject || kind > kStringFormatObject)
+    return true;  // image attributes and the like: not drawn
+  if (kind != kImageObject) return !std::holds_alternative<std::monostate>(ReadObject(kind, data));
+  ByteReader in(data);
+  return !std::holds_alternative<std::monostate>(ReadImageObject(in, false)) && in.ok();
 }
 
 }  // namespace platform::emf::plus

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "emf_builder.h"
+#include "metafile_render.h"
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile.h"
 
@@ -32,14 +33,7 @@ EmfBuilder& SolidBrush(EmfBuilder& b, quint32 index, QRgb c) {
 }
 
 QImage Render(const QByteArray& bytes, QSize size = {100, 100}) {
-  std::optional<Metafile> m = Metafile::Load(bytes);
-  EXPECT_TRUE(m.has_value());
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  if (!m) return image;
-  QPainter painter(&image);
-  m->Render(painter, QRectF(QPointF(0, 0), size));
-  return image;
+  return testing_support::RenderMetafile(bytes, size);
 }
 
 QByteArray Utf16(const QString& s) {
@@ -305,37 +299,6 @@ TEST(EmfRender, ShapesReachingFarOutsideDrawTheirVisiblePart) {
   const QImage image = Render(b.bytes());
   EXPECT_EQ(image.pixel(25, 50), kRed);
   EXPECT_EQ(image.pixel(75, 50), kWhite);
-}
-
-// An EMR_COMMENT of EMF+ records: the header (dual or not) and a FillRects of
-// one ARGB colour over 0..50 x 0..100 device pixels.
-QByteArray PlusComment(bool dual) {
-  QByteArray c;
-  auto put = [&c](quint32 v, int n) {
-    for (int i = 0; i < n; ++i) c += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  put(0x2B464D45, 4);
-  put(0x4001, 2), put(dual ? 1 : 0, 2), put(28, 4), put(16, 4), put(0xDBC01002, 4), put(dual ? 1 : 0, 4);
-  put(96, 4), put(96, 4);
-  put(0x400A, 2), put(0x8000, 2), put(36, 4), put(24, 4), put(0xFF0000FF, 4), put(1, 4);  // blue, one rect
-  for (float f : {0.0f, 0.0f, 50.0f, 100.0f}) put(EmfBuilder::Float(f), 4);
-  QByteArray record;
-  for (int i = 0; i < 4; ++i) record += static_cast<char>((c.size() >> (8 * i)) & 0xFF);
-  return record + c;
-}
-
-TEST(EmfRender, EmfPlusDrawsOnlyWhereTheFileHoldsNothingElse) {
-  for (bool dual : {false, true}) {
-    EmfBuilder b = Canvas();
-    b.Raw(kComment, PlusComment(dual));
-    if (dual) {
-      SolidBrush(b, 1, kRed);
-      b.Record(kRectangle, {0, 0, 50, 100});  // the same rectangle in GDI records
-    }
-    const QImage image = Render(b.bytes());
-    EXPECT_EQ(image.pixel(25, 50), dual ? kRed : qRgb(0, 0, 255)) << "dual " << dual;
-    EXPECT_EQ(image.pixel(75, 50), kWhite) << "dual " << dual;
-  }
 }
 
 TEST(EmfRender, UnknownAndShortRecordsAreSkipped) {

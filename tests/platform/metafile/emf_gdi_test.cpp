@@ -201,4 +201,33 @@ TEST(EmfBitmaps, PlgBltMapsTheSourceOntoItsParallelogram) {
   }
 }
 
+TEST(EmfPaths, TextInsideAPathAddsItsGlyphOutlines) {
+  // A heavy "I" 60 pixels high from x = 20 on the baseline y = 80: filled
+  // through the path in red, and not drawn in the text colour (black).
+  for (const bool fill : {false, true}) {
+    EmfBuilder b = Canvas();
+    QByteArray face = Utf16(QStringLiteral("DejaVu Sans"));
+    face.resize(64, '\0');
+    b.Record(kExtCreateFontIndirectW, {1, -80, 0, 0, 0, 900, 0, 0}, face).Record(kSelectObject, {1});
+    b.Record(kSetTextAlign, {24}).Record(kSetBkMode, {1});
+    SolidBrush(b, 2, kRed).Record(kBeginPath, {});
+    b.Record(kExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 20, 80, 1, 76, 0, 0, 0, 0, 0, 0},
+             Utf16(QStringLiteral("I")));
+    b.Record(kEndPath, {});
+    if (fill) b.Record(kFillPath, {0, 0, 100, 100});
+    const QImage image = Render(b.bytes());
+    int red = 0, dark = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        red += image.pixel(x, y) == kRed;
+        dark += qRed(image.pixel(x, y)) < 100;
+      }
+    EXPECT_EQ(dark, 0) << "the text itself is not drawn";
+    if (fill)
+      EXPECT_GT(red, 300) << "the glyph fills";
+    else
+      EXPECT_EQ(red, 0);
+  }
+}
+
 }  // namespace

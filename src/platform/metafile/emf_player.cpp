@@ -37,7 +37,7 @@ Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
       painter_(painter),
       target_(target),
       objects_(static_cast<std::size_t>(doc.handleCount())),
-      floodBudget_(wmf::kFloodPixelBudget) {
+      pixelBudget_(wmf::kPixelBudget) {
   const QRectF frame = doc.deviceFrame();
   deviceToTarget_ = QTransform::fromTranslate(-frame.x(), -frame.y()) *
                     QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *

@@ -163,7 +163,7 @@ class Player {
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;
   const wmf::TextFont* painterFont_ = nullptr;
-  qint64 floodBudget_;  // pixels the flood fills may still fill
+  qint64 pixelBudget_;  // pixels flood fills and gradient triangles may still compute
 };
 
 }  // namespace platform::emf

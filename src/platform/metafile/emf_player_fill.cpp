@@ -23,9 +23,9 @@ struct Vertex {
 
 // Fills `area` (a triangle's outline, within `visible`) with the colours of
 // its corners mixed by each point's barycentric weights, through an image of
-// at most the device's resolution.
+// at most the device's resolution, whose pixels count off `budget`.
 void FillTriangle(QPainter& painter, const QPainterPath& area, const QRectF& visible,
-                  const std::array<Vertex, 3>& v) {
+                  const std::array<Vertex, 3>& v, qint64& budget) {
   const QRectF box = area.boundingRect() & visible;
   const QPointF e1 = v[1].p - v[0].p, e2 = v[2].p - v[0].p;
   const double det = e1.x() * e2.y() - e2.x() * e1.y();
@@ -33,6 +33,13 @@ void FillTriangle(QPainter& painter, const QPainterPath& area, const QRectF& vis
   const double scale = std::max(1.0, std::sqrt(std::abs(painter.deviceTransform().determinant())));
   const int w = std::clamp(static_cast<int>(std::ceil(box.width() * scale)), 1, kMaxGradientSide);
   const int h = std::clamp(static_cast<int>(std::ceil(box.height() * scale)), 1, kMaxGradientSide);
+  if (budget < qint64{w} * h) {
+    // past the budget, in the corners' mean colour
+    auto mean = [&](int c) { return qRound((v[0].rgb[c] + v[1].rgb[c] + v[2].rgb[c]) / 3); };
+    painter.fillPath(area, QColor(mean(0), mean(1), mean(2)));
+    return;
+  }
+  budget -= qint64{w} * h;
   QImage image(w, h, QImage::Format_RGB32);
   if (image.isNull()) return;
   for (int y = 0; y < h; ++y) {
@@ -83,7 +90,7 @@ bool Player::ExecuteFillRecord(quint32 type, ByteReader& in) {
           QPainterPath outline;
           outline.addPolygon(QPolygonF{v[a].p, v[b].p, v[c].p});
           outline.closeSubpath();
-          FillTriangle(painter_, Bounded(outline), target_, {v[a], v[b], v[c]});
+          FillTriangle(painter_, Bounded(outline), target_, {v[a], v[b], v[c]}, pixelBudget_);
           continue;
         }
         auto color = [](const Vertex& vertex) {
@@ -109,7 +116,7 @@ bool Player::ExecuteFillRecord(quint32 type, ByteReader& in) {
       const quint32 mode = in.u32();
       if (!in.ok() || path_ || state_.brush.style != wmf::kBsSolid) return true;
       wmf::FloodFillPixels(painter_, Map(QPointF(x, y)), color, mode == kFloodFillSurface,
-                           0xFF000000 | state_.brush.color, floodBudget_);
+                           0xFF000000 | state_.brush.color, pixelBudget_);
       return true;
     }
     default:

@@ -44,9 +44,10 @@ bool Player::ExecuteObjectRecord(quint32 type, ByteReader& in, QByteArrayView re
         pen.fill = QBrush(QColor(pen.color), wmf::HatchStyle(static_cast<int>(hatch)));
       if (brushStyle == wmf::kBsPattern || brushStyle == wmf::kBsDibPattern ||
           brushStyle == wmf::kBsDibPatternPt) {
-        // the pattern's bitmap; a monochrome one draws its 0 bits in the pen's colour, as a mono brush does
+        // the pattern's bitmap, whose colour usage the hatch field holds; a
+        // monochrome one draws its 0 bits in the pen's colour, as a mono brush does
         QImage pattern = ReadDib(record, offBmi, cbBmi, offBits, cbBits,
-                                 brushStyle == wmf::kBsDibPatternPt ? hatch : 0, false, nullptr);
+                                 brushStyle == wmf::kBsPattern ? 0 : hatch, false, nullptr);
         if (brushStyle == wmf::kBsPattern && pattern.format() == QImage::Format_Indexed8 &&
             pattern.colorCount() == 2) {
           pattern.setColor(0, 0xFF000000 | pen.color);

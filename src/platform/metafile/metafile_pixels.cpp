@@ -136,10 +136,11 @@ bool DrawRop2Path(QPainter& painter, const QPainterPath& path, int rop2) {
   const bool stroke = pen.style() != Qt::NoPen;
   const double reach =
       stroke ? pen.widthF() * std::max(1.0, std::sqrt(std::abs(toDevice.determinant()))) + 2 : 2;
-  QRect box =
-      toDevice.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach).toAlignedRect();
-  box &= image.rect();
-  if (painter.hasClipping()) box &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
+  // Held to the image before it becomes whole pixels, which far shapes would overflow.
+  QRectF touched =
+      toDevice.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach) & image.rect();
+  if (painter.hasClipping()) touched &= toDevice.mapRect(painter.clipBoundingRect());
+  const QRect box = touched.toAlignedRect();
   if (box.isEmpty()) return true;
   if (brush.style() != Qt::NoBrush) DrawThroughScratch(painter, image, box, path, Qt::NoPen, brush, rop2);
   if (!stroke) return true;

@@ -35,8 +35,9 @@ std::optional<QRectF> PathAsRect(const QPainterPath& path);
 // pixels; for any other device it draws nothing and returns false.
 bool DrawRop2Path(QPainter& painter, const QPainterPath& path, int rop2);
 
-// The pixels one playing's flood fills may fill in all.
-inline constexpr qint64 kFloodPixelBudget = 64LL * 1024 * 1024;
+// The pixels one playing's own pixel code (flood fills, and the EMF
+// player's gradient triangles) may compute in all.
+inline constexpr qint64 kPixelBudget = 64LL * 1024 * 1024;
 
 // GDI's flood fill from `start` (in the painter's coordinates): with
 // `surface` (FLOODFILLSURFACE) over the pixels of `color`, otherwise

@@ -23,7 +23,7 @@ Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
       target_(target),
       deviceUnitsPerInch_(doc.unitsPerInch()),
       objects_(static_cast<std::size_t>(doc.objectCount())),
-      floodBudget_(kFloodPixelBudget) {
+      floodBudget_(kPixelBudget) {
   const QPoint extent = doc.frameExtent();
   const QPoint deviceExtent(std::abs(extent.x()), std::abs(extent.y()));
   frameScale_ = QPointF(target.width() / deviceExtent.x(), target.height() / deviceExtent.y());

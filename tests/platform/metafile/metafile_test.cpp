@@ -209,7 +209,7 @@ TEST(MetafileRender, NewObjectTakesTheLowestFreeSlot) {
 TEST(MetafileRender, XorLinesDrawTheirJointsOnceAndCancelWhereTheyCross) {
   WmfBuilder b = Canvas();
   b.Record(kCreatePenIndirect, {0, 0, 0, Rg(255, 0), 0}).Record(kSelectObject, {0});
-  b.Record(kSetRop2, {7});  // R2_XORPEN
+  b.Record(kSetRop2, {7});                                                          // R2_XORPEN
   b.Record(kMoveTo, {20, 10}).Record(kLineTo, {20, 40}).Record(kLineTo, {40, 40});  // a bend at (40, 20)
   b.Record(kMoveTo, {60, 10}).Record(kLineTo, {60, 90});                            // across
   b.Record(kMoveTo, {10, 50}).Record(kLineTo, {90, 50});                            // down, crossing it

@@ -27,10 +27,10 @@ QPainter::CompositionMode Rop2Mode(int rop2) {
       return M::RasterOp_SourceAndDestination;
     case 10:
       return M::RasterOp_NotSourceXorDestination;
-    case 12:
-      return M::RasterOp_SourceOrNotDestination;
-    case 14:
+    case 12:  // R2_MERGENOTPEN: the screen OR the pen's inverse
       return M::RasterOp_NotSourceOrDestination;
+    case 14:  // R2_MERGEPENNOT: the pen OR the screen's inverse
+      return M::RasterOp_SourceOrNotDestination;
     case 15:
       return M::RasterOp_SourceOrDestination;
     default:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPixmap>
 #include <vector>
 
 #include "emf_builder.h"
@@ -60,6 +61,24 @@ TEST(EmfRasterOps, ShapesCombineWholePixelsWithWhatIsThere) {
     const QImage image = Render(b.bytes());
     EXPECT_EQ(image.pixel(50, 50), c.inside) << c.name;
     EXPECT_EQ(image.pixel(5, 5), kWhite) << c.name;
+  }
+}
+
+TEST(EmfRasterOps, OurPixelsAgreeWithQtsRasterOpsOnOtherDevices) {
+  // A pixmap is not an image: there Qt's composition modes draw the same codes.
+  const QRgb under = qRgb(0xAA, 0x55, 0x00), pen = qRgb(0x33, 0x66, 0xCC);
+  for (quint32 rop2 = 1; rop2 <= 16; ++rop2) {
+    EmfBuilder b = Canvas();
+    SolidBrush(b, 1, under).Record(kRectangle, {0, 0, 100, 100});
+    SolidBrush(b, 2, pen).Record(kSetRop2, {rop2}).Record(kRectangle, {20, 20, 80, 80});
+    const QByteArray bytes = b.bytes();
+    QPixmap pixmap(100, 100);
+    pixmap.fill(Qt::white);
+    {
+      QPainter painter(&pixmap);
+      platform::Metafile::Load(bytes)->Render(painter, QRectF(0, 0, 100, 100));
+    }
+    EXPECT_EQ(Render(bytes).pixel(50, 50), pixmap.toImage().pixel(50, 50)) << "R2 code " << rop2;
   }
 }
 

@@ -244,7 +244,7 @@ void Player::SelectObject(quint32 index) {
   const Object* o = ObjectAt(index);
   if (!o) return;
   if (const auto* pen = std::get_if<Pen>(o)) {
-    if (!(*pen == s.pen)) FlushLines();
+    if (*pen != s.pen) FlushLines();
     s.pen = *pen;
   }
   if (const auto* brush = std::get_if<Brush>(o)) s.brush = *brush;

@@ -53,9 +53,16 @@ QPen Player::QtPen() const {
   // cost the stroker time, without bound for 32-bit widths.
   const double width = std::min(state_.pen.width * Scale(), 2 * (target_.width() + target_.height()) + 2);
   QPen pen = wmf::GdiPen(state_.pen, width);
-  // A solid pen thinner than a pixel is drawn that thin, anti-aliased, as
-  // LibreOffice draws it; only a pen of width 0 is the one-pixel cosmetic pen.
-  if (pen.style() == Qt::SolidLine && pen.widthF() == 0 && width > 0) pen.setWidthF(std::max(width, 0.25));
+  // A solid pen under a pixel and a half wide (which GDI draws one pixel
+  // wide) is a one-pixel line, thinner ones lighter by their share of a pixel
+  // in alpha, as LibreOffice draws them that thin. Qt would stroke such pens
+  // as outlines of their own, with round caps and joins: ten times slower for
+  // a picture of many short lines. Only a pen of width 0 is GDI's cosmetic pen.
+  if (pen.style() == Qt::SolidLine && pen.widthF() == 0 && width > 0 && width < 1) {
+    QColor light = pen.color();
+    light.setAlphaF(static_cast<float>(std::max(width, 0.25)));
+    pen.setColor(light);
+  }
   pen.setMiterLimit(state_.miterLimit);
   return pen;
 }

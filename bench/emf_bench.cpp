@@ -149,7 +149,12 @@ int main(int argc, char** argv) {
   if (files.isEmpty()) benchmark::RegisterBenchmark("Emf", BM_NoSampleFiles, root);
   for (const QString& path : files) {
     const std::string name = "Emf/" + QString(path).remove(root + QLatin1Char('/')).toStdString();
-    benchmark::RegisterBenchmark(name.c_str(), BM_Emf, path)->Unit(benchmark::kMillisecond);
+    // A fixed count of iterations: the library then calls BM_Emf once, where
+    // estimating a count would call it again and again, each call starting
+    // the office six times more.
+    benchmark::RegisterBenchmark(name.c_str(), BM_Emf, path)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kOurRuns);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

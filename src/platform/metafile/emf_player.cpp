@@ -7,6 +7,7 @@
 
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/metafile_pixels.h"
 #include "platform/metafile/wmf_dib.h"
 
 namespace platform::emf {
@@ -36,7 +37,8 @@ Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
       painter_(painter),
       target_(target),
       objects_(static_cast<std::size_t>(doc.handleCount())),
-      part_(plus::ChoosePart(doc)) {
+      part_(plus::ChoosePart(doc)),
+      pixelBudget_(wmf::kPixelBudget) {
   const QRectF frame = doc.deviceFrame();
   deviceToTarget_ = QTransform::fromTranslate(-frame.x(), -frame.y()) *
                     QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
@@ -67,7 +69,8 @@ void Player::Execute(const Record& r) {
   if (r.type != kLineTo && r.type != kMoveToEx && r.type != kSelectObject) FlushLines();
   if (ExecuteEmfPlusComment(r.type, record) || ExecuteStateRecord(r.type, in) ||
       ExecuteObjectRecord(r.type, in, record) || ExecuteShapeRecord(r.type, in) ||
-      ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) || ExecuteTextRecord(r.type, in, record))
+      ExecutePathRecord(r.type, in) || ExecuteClipRecord(r.type, in) ||
+      ExecuteTextRecord(r.type, in, record) || ExecuteFillRecord(r.type, in))
     return;
   ExecuteBitmapRecord(r.type, in, record);
 }
@@ -221,8 +224,9 @@ void Player::SelectObject(quint32 index) {
       case 7:
       case 8:
         FlushLines();
-        s.pen = Pen{static_cast<quint16>(index == (kStockObject | 8) ? wmf::kPsNull : 0), 0,
-                    index == (kStockObject | 6) ? qRgb(255, 255, 255) : qRgb(0, 0, 0)};
+        s.pen = Pen{};
+        s.pen.style = index == (kStockObject | 8) ? wmf::kPsNull : 0;
+        s.pen.color = index == (kStockObject | 6) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
         break;
       case 10:  // the fixed and system fonts
       case 11:
@@ -242,7 +246,7 @@ void Player::SelectObject(quint32 index) {
   const Object* o = ObjectAt(index);
   if (!o) return;
   if (const auto* pen = std::get_if<Pen>(o)) {
-    if (pen->style != s.pen.style || pen->width != s.pen.width || pen->color != s.pen.color) FlushLines();
+    if (*pen != s.pen) FlushLines();
     s.pen = *pen;
   }
   if (const auto* brush = std::get_if<Brush>(o)) s.brush = *brush;

@@ -60,8 +60,10 @@ class Player {
     bool clockwise = false;  // arcs
     double miterLimit = 10;
     int breakExtra = 0, breakCount = 0;
-    QPointF position;                  // current position, logical
-    std::optional<QPainterPath> clip;  // in target coordinates; none = the whole target
+    QPointF position;                      // current position, logical
+    std::optional<QPainterPath> clip;      // in target coordinates; none = the whole target
+    std::optional<QPainterPath> metaClip;  // SetMetaRgn's, which every clip stays within
+    QPointF brushOrg;                      // device units
   };
 
   void Execute(const Record& r);
@@ -72,6 +74,7 @@ class Player {
   bool ExecuteClipRecord(quint32 type, ByteReader& in);
   bool ExecuteTextRecord(quint32 type, ByteReader& in, QByteArrayView record);
   bool ExecuteBitmapRecord(quint32 type, ByteReader& in, QByteArrayView record);
+  bool ExecuteFillRecord(quint32 type, ByteReader& in);
 
   // Mapping from logical units to the painter's coordinates.
   void UpdateTransform();
@@ -102,6 +105,7 @@ class Player {
   void EndRop2();
   QPainterPath ArcPath(quint32 type, const QRectF& box, QPointF start, QPointF end) const;
   void SetClip(std::optional<QPainterPath> clip);
+  const QPainterPath& BaseClip() const { return state_.metaClip ? *state_.metaClip : baseClip_; }
   void CombineClip(const QPainterPath& area, int mode);
   void ApplyClip();
   QPainterPath ReadRegion(ByteReader& in, quint32 size, bool logical);
@@ -170,6 +174,7 @@ class Player {
   using TextFontKey = std::tuple<QString, int, int, int, int, int, bool, bool, bool, double, double>;
   std::map<TextFontKey, wmf::TextFont> textFonts_;
   const wmf::TextFont* painterFont_ = nullptr;
+  qint64 pixelBudget_;  // pixels flood fills and gradient triangles may still compute
 };
 
 }  // namespace platform::emf

@@ -8,8 +8,8 @@
 #include "platform/metafile/metafile_paint.h"
 #include "platform/metafile/wmf_dib.h"
 
-// BitBlt, StretchBlt, MaskBlt, SetDIBitsToDevice, StretchDIBits, AlphaBlend
-// and TransparentBlt.
+// BitBlt, StretchBlt, MaskBlt, PlgBlt, SetDIBitsToDevice, StretchDIBits,
+// AlphaBlend and TransparentBlt.
 
 namespace platform::emf {
 namespace {
@@ -144,6 +144,36 @@ bool Player::ExecuteBitmapRecord(quint32 type, ByteReader& in, QByteArrayView re
       DrawImage(image, source, dest, type == kMaskBlt ? wmf::kSrcCopy : rop, opacity);
       return true;
     }
+    case kPlgBlt: {
+      std::array<QPointF, 3> corner;  // the destination's upper left, upper right and lower left
+      for (QPointF& p : corner) {
+        const int x = in.i32();
+        p = QPointF(x, in.i32());
+      }
+      const int sx = in.i32(), sy = in.i32(), sw = in.i32(), sh = in.i32();
+      in.skip(24 + 4);  // the source transform, the background colour
+      const quint32 usage = in.u32(), offBmi = in.u32(), cbBmi = in.u32(), offBits = in.u32(),
+                    cbBits = in.u32();
+      const int mx = in.i32(), my = in.i32();
+      const quint32 maskUsage = in.u32(), offMask = in.u32(), cbMask = in.u32(), offMaskBits = in.u32(),
+                    cbMaskBits = in.u32();
+      if (!in.ok() || sw == 0 || sh == 0) return true;
+      QImage image = ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage, false, nullptr);
+      const QRect source = QRect(sx, sy, sw, sh).normalized() & image.rect();
+      if (image.isNull() || source.isEmpty()) return true;
+      const QImage mask =
+          ReadDib(record, offMask, cbMask, offMaskBits, cbMaskBits, maskUsage, false, nullptr);
+      if (!mask.isNull()) image = Masked(image, mask, QPoint(mx - sx, my - sy));
+      // the source rectangle onto the parallelogram, in logical units
+      const QPointF u = corner[1] - corner[0], v = corner[2] - corner[0];
+      const QTransform onto(u.x() / sw, u.y() / sw, v.x() / sh, v.y() / sh, corner[0].x(), corner[0].y());
+      painter_.save();
+      painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == 4);
+      painter_.setWorldTransform(onto * transform_, true);
+      painter_.drawImage(QRectF(source.topLeft() - QPoint(sx, sy), source.size()), image, source);
+      painter_.restore();
+      return true;
+    }
     case kSetDiBitsToDevice:
     case kStretchDiBits: {
       const int dx = in.i32(), dy = in.i32(), sx = in.i32(), sy = in.i32(), sw = in.i32(), sh = in.i32();
@@ -228,6 +258,7 @@ void Player::PatBlt(const QRectF& dest, quint32 rop) {
       EndRop2();
       return;
     default:
+      painter_.setBrushOrigin(deviceToTarget_.map(state_.brushOrg));
       painter_.fillPath(area, wmf::GdiBrush(state_.brush));
       return;
   }

@@ -1,4 +1,3 @@
-#include <QLinearGradient>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/metafile_pixels.h"
 
 // Lines, curves and shapes.
 
@@ -53,9 +53,16 @@ QPen Player::QtPen() const {
   // cost the stroker time, without bound for 32-bit widths.
   const double width = std::min(state_.pen.width * Scale(), 2 * (target_.width() + target_.height()) + 2);
   QPen pen = wmf::GdiPen(state_.pen, width);
-  // A solid pen thinner than a pixel is drawn that thin, anti-aliased, as
-  // LibreOffice draws it; only a pen of width 0 is the one-pixel cosmetic pen.
-  if (pen.style() == Qt::SolidLine && pen.widthF() == 0 && width > 0) pen.setWidthF(std::max(width, 0.25));
+  // A solid pen under a pixel and a half wide (which GDI draws one pixel
+  // wide) is a one-pixel line, thinner ones lighter by their share of a pixel
+  // in alpha, as LibreOffice draws them that thin. Qt would stroke such pens
+  // as outlines of their own, with round caps and joins: ten times slower for
+  // a picture of many short lines. Only a pen of width 0 is GDI's cosmetic pen.
+  if (pen.style() == Qt::SolidLine && pen.widthF() == 0 && width > 0 && width < 1) {
+    QColor light = pen.color();
+    light.setAlphaF(static_cast<float>(std::max(width, 0.25)));
+    pen.setColor(light);
+  }
   pen.setMiterLimit(state_.miterLimit);
   return pen;
 }
@@ -65,8 +72,7 @@ bool Player::BeginRop2() {
   const QPainter::CompositionMode mode = wmf::Rop2Mode(state_.rop2);
   painter_.setCompositionMode(mode);
   // Raster operations combine whole pixels, as GDI's do: an anti-aliased
-  // edge would XOR its partial coverage, and Qt draws such spans through its
-  // thread pool, several times slower.
+  // edge would XOR its partial coverage.
   if (mode != QPainter::CompositionMode_SourceOver) painter_.setRenderHint(QPainter::Antialiasing, false);
   return true;
 }
@@ -125,7 +131,11 @@ void Player::DrawDevice(const QPainterPath& unbounded, bool fill, bool stroke) {
   painter_.setBackground(QColor(state_.bkColor));
   painter_.setPen(pen);
   painter_.setBrush(brush);
-  painter_.drawPath(path);
+  painter_.setBrushOrigin(deviceToTarget_.map(state_.brushOrg));
+  // Raster operations combine pixels by our own code where the painter paints into an image.
+  if (painter_.compositionMode() == QPainter::CompositionMode_SourceOver ||
+      !wmf::DrawRop2Path(painter_, path, state_.rop2))
+    painter_.drawPath(path);
   EndRop2();
 }
 
@@ -309,43 +319,6 @@ bool Player::ExecuteShapeRecord(quint32 type, ByteReader& in) {
       if (!in.ok() || path_) return true;
       const QPointF p = Map(QPointF(x, y));
       painter_.fillRect(QRectF(p, QSizeF(std::max(1.0, ScaleX()), std::max(1.0, ScaleY()))), QColor(c));
-      return true;
-    }
-    case kGradientFill: {
-      in.skip(16);
-      const quint32 vertices = in.u32(), shapes = in.u32(), mode = in.u32();
-      if (!in.ok() || vertices > static_cast<quint64>(in.remaining()) / 16) return true;
-      std::vector<std::pair<QPointF, QColor>> v(vertices);
-      for (auto& [p, c] : v) {
-        const int x = in.i32(), y = in.i32();
-        const int r = in.u16() >> 8, g = in.u16() >> 8, b = in.u16() >> 8;
-        in.skip(2);
-        p = Map(QPointF(x, y));
-        c = QColor(r, g, b);
-      }
-      const bool triangles = mode == 2;
-      for (quint32 i = 0; i < shapes && in.ok() && !path_; ++i) {
-        const quint32 a = in.u32(), b = in.u32(), c = triangles ? in.u32() : 0;
-        if (!in.ok() || a >= vertices || b >= vertices || c >= vertices) continue;
-        if (triangles) {
-          // Filled with the corners' mean colour: Qt has no three-point gradient.
-          QPolygonF t{v[a].first, v[b].first, v[c].first};
-          const QColor m((v[a].second.red() + v[b].second.red() + v[c].second.red()) / 3,
-                         (v[a].second.green() + v[b].second.green() + v[c].second.green()) / 3,
-                         (v[a].second.blue() + v[b].second.blue() + v[c].second.blue()) / 3);
-          QPainterPath tp;
-          tp.addPolygon(t);
-          painter_.fillPath(tp, m);
-          continue;
-        }
-        const QRectF box = QRectF(v[a].first, v[b].first).normalized();
-        const QPointF end =
-            mode == 1 ? QPointF(v[a].first.x(), v[b].first.y()) : QPointF(v[b].first.x(), v[a].first.y());
-        QLinearGradient gradient(v[a].first, end);
-        gradient.setColorAt(0, v[a].second);
-        gradient.setColorAt(1, v[b].second);
-        painter_.fillRect(box, gradient);
-      }
       return true;
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_records.h"
+#include "platform/metafile/metafile_paint.h"
 
 // Pens, brushes, fonts and palettes.
 
@@ -9,6 +10,7 @@ namespace platform::emf {
 namespace {
 
 constexpr quint32 kPsGeometric = 0x00010000;
+constexpr quint32 kMaxStyleEntries = 16;  // GDI takes at most 16 dash and gap lengths
 
 }  // namespace
 
@@ -26,14 +28,34 @@ bool Player::ExecuteObjectRecord(quint32 type, ByteReader& in, QByteArrayView re
     }
     case kExtCreatePen: {
       const quint32 index = in.u32();
-      in.skip(16);  // a pattern bitmap: the pen draws in its colour
+      const quint32 offBmi = in.u32(), cbBmi = in.u32(), offBits = in.u32(), cbBits = in.u32();
       const quint32 style = in.u32(), width = in.u32(), brushStyle = in.u32();
       Pen pen;
       pen.style = static_cast<quint16>(brushStyle == wmf::kBsNull ? quint32{wmf::kPsNull} : style);
       // A cosmetic pen is one pixel wide whatever the mapping.
       pen.width = style & kPsGeometric ? static_cast<int>(std::min<quint32>(width, 1 << 24)) : 0;
       pen.color = ReadColor(in);
-      if (in.ok()) SetObject(index, pen);
+      const quint32 hatch = in.u32(), entries = in.u32();
+      if (!in.ok()) return true;
+      if ((style & wmf::kPsStyleMask) == wmf::kPsUserStyle)
+        for (quint32 i = 0; i < std::min(entries, kMaxStyleEntries) && in.remaining() >= 4; ++i)
+          pen.dashes.push_back(in.u32());
+      if (brushStyle == wmf::kBsHatched)
+        pen.fill = QBrush(QColor(pen.color), wmf::HatchStyle(static_cast<int>(hatch)));
+      if (brushStyle == wmf::kBsPattern || brushStyle == wmf::kBsDibPattern ||
+          brushStyle == wmf::kBsDibPatternPt) {
+        // the pattern's bitmap, whose colour usage the hatch field holds; a
+        // monochrome one draws its 0 bits in the pen's colour, as a mono brush does
+        QImage pattern = ReadDib(record, offBmi, cbBmi, offBits, cbBits,
+                                 brushStyle == wmf::kBsPattern ? 0 : hatch, false, nullptr);
+        if (brushStyle == wmf::kBsPattern && pattern.format() == QImage::Format_Indexed8 &&
+            pattern.colorCount() == 2) {
+          pattern.setColor(0, 0xFF000000 | pen.color);
+          pattern.setColor(1, 0xFF000000 | state_.bkColor);
+        }
+        if (!pattern.isNull()) pen.fill = QBrush(pattern);
+      }
+      SetObject(index, pen);
       return true;
     }
     case kCreateBrushIndirect: {

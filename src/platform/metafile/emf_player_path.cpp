@@ -4,6 +4,7 @@
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_records.h"
 #include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/metafile_pixels.h"
 
 // Paths, clipping and regions.
 
@@ -94,9 +95,14 @@ bool Player::ExecuteClipRecord(quint32 type, ByteReader& in) {
       const int x = in.i32(), y = in.i32();
       if (!in.ok() || !state_.clip) return true;
       const QPointF d = Map(QPointF(x, y)) - Map(QPointF(0, 0));
-      SetClip(state_.clip->translated(d).intersected(baseClip_));
+      SetClip(state_.clip->translated(d).intersected(BaseClip()));
       return true;
     }
+    case kSetMetaRgn:
+      // The clip becomes the region all later clips stay within, and the clip is reset.
+      state_.metaClip = state_.clip.value_or(BaseClip());
+      SetClip(std::nullopt);
+      return true;
     case kExtSelectClipRgn: {
       const quint32 size = in.u32(), mode = in.u32();
       if (!in.ok()) return true;
@@ -139,22 +145,23 @@ bool Player::ExecuteClipRecord(quint32 type, ByteReader& in) {
 }
 
 void Player::CombineClip(const QPainterPath& area, int mode) {
-  const QPainterPath current = state_.clip.value_or(baseClip_);
+  const QPainterPath& base = BaseClip();
+  const QPainterPath current = state_.clip.value_or(base);
   switch (mode) {
     case kRgnAnd:
       SetClip(current.intersected(area));
       break;
     case kRgnOr:
-      SetClip(state_.clip ? current.united(area).intersected(baseClip_) : current);
+      SetClip(state_.clip ? current.united(area).intersected(base) : current);
       break;
     case kRgnXor:
-      SetClip(current.subtracted(area).united(area.subtracted(current)).intersected(baseClip_));
+      SetClip(current.subtracted(area).united(area.subtracted(current)).intersected(base));
       break;
     case kRgnDiff:
       SetClip(current.subtracted(area));
       break;
     case kRgnCopy:
-      SetClip(area.intersected(baseClip_));
+      SetClip(area.intersected(base));
       break;
     default:
       break;
@@ -169,15 +176,9 @@ void Player::SetClip(std::optional<QPainterPath> clip) {
 void Player::ApplyClip() {
   // A rectangle clips as one: Qt clips to paths through a mask, which makes
   // every stroke after it several times slower.
-  const QPainterPath& clip = state_.clip ? *state_.clip : baseClip_;
-  const QPolygonF outline = clip.elementCount() <= 5 ? clip.toFillPolygon() : QPolygonF();
-  const QRectF box = outline.boundingRect();
-  const bool isRect =
-      outline.size() == 5 && std::all_of(outline.begin(), outline.end(), [&](QPointF p) {
-        return (p.x() == box.left() || p.x() == box.right()) && (p.y() == box.top() || p.y() == box.bottom());
-      });
-  if (isRect)
-    painter_.setClipRect(box);
+  const QPainterPath& clip = state_.clip ? *state_.clip : BaseClip();
+  if (const std::optional<QRectF> box = wmf::PathAsRect(clip))
+    painter_.setClipRect(*box);
   else
     painter_.setClipPath(clip);
 }

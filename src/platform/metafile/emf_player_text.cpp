@@ -92,12 +92,12 @@ void Player::DrawText(ByteReader& in, QByteArrayView record, bool wide) {
   const quint32 chars = std::min(in.u32(), kMaxChars), offString = in.u32(), options = in.u32();
   const int l = in.i32(), t = in.i32(), r = in.i32(), b = in.i32();
   const quint32 offDx = in.u32();
-  if (!in.ok() || path_) return;
+  if (!in.ok()) return;
   const State& s = state_;
   std::optional<QRectF> rect;
   if (options & (wmf::kEtoOpaque | wmf::kEtoClipped) && r > l && b > t)
     rect = transform_.mapRect(QRectF(QPointF(l, t), QPointF(r, b)));
-  if (options & wmf::kEtoOpaque && rect) painter_.fillRect(*rect, QColor(s.bkColor));
+  if (options & wmf::kEtoOpaque && rect && !path_) painter_.fillRect(*rect, QColor(s.bkColor));
   ByteReader strings(record);
   strings.skip(offString);
   const QByteArrayView text = strings.bytes(chars * (wide ? 2 : 1));
@@ -142,15 +142,19 @@ void Player::DrawText(ByteReader& in, QByteArrayView record, bool wide) {
   double angle = s.font.font.escapement / 10.0;
   if (graphicsMode == kGmAdvanced) angle += std::atan2(-transform_.m12(), transform_.m11()) * 180 / M_PI;
 
+  wmf::TextRun run{origin,    angle,       s.textAlign, s.bkMode == 2 && !(options & wmf::kEtoOpaque),
+                   s.bkColor, s.textColor, std::nullopt};
+  const std::vector<double> advances = dx.empty() ? std::vector<double>() : advance;
+  if (path_) {  // inside BeginPath..EndPath the glyphs' outlines join the path
+    path_->addPath(wmf::TextRunOutline(textFont.font, textFont.metrics, run, pieces, advances, width));
+    return;
+  }
   if (painterFont_ != &textFont) {
     painter_.setFont(textFont.font);
     painterFont_ = &textFont;
   }
-  wmf::TextRun run{origin,    angle,       s.textAlign, s.bkMode == 2 && !(options & wmf::kEtoOpaque),
-                   s.bkColor, s.textColor, std::nullopt};
   if (options & wmf::kEtoClipped && rect) run.clip = *rect;
-  wmf::PaintTextRun(painter_, textFont.metrics, run, pieces, dx.empty() ? std::vector<double>() : advance,
-                    width);
+  wmf::PaintTextRun(painter_, textFont.metrics, run, pieces, advances, width);
 }
 
 }  // namespace platform::emf

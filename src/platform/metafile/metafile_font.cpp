@@ -60,8 +60,11 @@ double TextFont::Advance(const QString& text) {
   return *it;
 }
 
-void PaintTextRun(QPainter& painter, const QFontMetricsF& metrics, const TextRun& run,
-                  const std::vector<TextPiece>& pieces, const std::vector<double>& advances, double width) {
+namespace {
+
+// Where a run's first piece starts along its baseline, and its baseline,
+// from the reference point in the run's own (unrotated) coordinates.
+QPointF RunStart(const QFontMetricsF& metrics, const TextRun& run, double width) {
   double x = 0;
   if ((run.align & kTaCenter) == kTaCenter)
     x = -width / 2;
@@ -71,6 +74,31 @@ void PaintTextRun(QPainter& painter, const QFontMetricsF& metrics, const TextRun
   const double baseline = vertical == kTaBaseline ? 0
                           : vertical == kTaBottom ? -metrics.descent()
                                                   : metrics.ascent();
+  return {x, baseline};
+}
+
+// Calls draw(position, text) for the run's pieces: whole when `advances` is
+// empty, else each at its own advance.
+template <typename Draw>
+void ForEachPiece(QPointF start, const std::vector<TextPiece>& pieces, const std::vector<double>& advances,
+                  Draw draw) {
+  if (advances.empty()) {
+    QString whole;
+    for (const TextPiece& p : pieces) whole += p.text;
+    draw(start, whole);
+    return;
+  }
+  for (std::size_t i = 0; i < pieces.size() && i < advances.size(); ++i) {
+    draw(start, pieces[i].text);
+    start.rx() += advances[i];
+  }
+}
+
+}  // namespace
+
+void PaintTextRun(QPainter& painter, const QFontMetricsF& metrics, const TextRun& run,
+                  const std::vector<TextPiece>& pieces, const std::vector<double>& advances, double width) {
+  const QPointF start = RunStart(metrics, run, width);
   painter.save();
   if (run.clip) painter.setClipRect(*run.clip, Qt::IntersectClip);
   painter.translate(run.origin);
@@ -78,20 +106,25 @@ void PaintTextRun(QPainter& painter, const QFontMetricsF& metrics, const TextRun
   // The text's background is this one box over the whole string, spacing
   // included; the painter itself must not fill behind each piece again.
   if (run.opaqueBox)
-    painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), QColor(run.background));
+    painter.fillRect(QRectF(start.x(), start.y() - metrics.ascent(), width, metrics.height()),
+                     QColor(run.background));
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setPen(QColor(run.color));
-  if (advances.empty()) {
-    QString whole;
-    for (const TextPiece& p : pieces) whole += p.text;
-    painter.drawText(QPointF(x, baseline), whole);
-  } else {
-    for (std::size_t i = 0; i < pieces.size() && i < advances.size(); ++i) {
-      painter.drawText(QPointF(x, baseline), pieces[i].text);
-      x += advances[i];
-    }
-  }
+  ForEachPiece(start, pieces, advances,
+               [&painter](QPointF at, const QString& text) { painter.drawText(at, text); });
   painter.restore();
+}
+
+QPainterPath TextRunOutline(const QFont& font, const QFontMetricsF& metrics, const TextRun& run,
+                            const std::vector<TextPiece>& pieces, const std::vector<double>& advances,
+                            double width) {
+  QPainterPath outline;
+  ForEachPiece(RunStart(metrics, run, width), pieces, advances,
+               [&](QPointF at, const QString& text) { outline.addText(at, font, text); });
+  QTransform place;
+  place.translate(run.origin.x(), run.origin.y());
+  place.rotate(-run.angle);
+  return place.map(outline);
 }
 
 }  // namespace platform::wmf

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -64,5 +65,11 @@ struct TextRun {
 // pixels). `width` is the line's width, which alignment and the box need.
 void PaintTextRun(QPainter& painter, const QFontMetricsF& metrics, const TextRun& run,
                   const std::vector<TextPiece>& pieces, const std::vector<double>& advances, double width);
+
+// The glyph outlines of the same run in the painter's coordinates, as text
+// drawn inside an open path adds them to it (no box, no clip).
+QPainterPath TextRunOutline(const QFont& font, const QFontMetricsF& metrics, const TextRun& run,
+                            const std::vector<TextPiece>& pieces, const std::vector<double>& advances,
+                            double width);
 
 }  // namespace platform::wmf

@@ -27,10 +27,10 @@ QPainter::CompositionMode Rop2Mode(int rop2) {
       return M::RasterOp_SourceAndDestination;
     case 10:
       return M::RasterOp_NotSourceXorDestination;
-    case 12:
-      return M::RasterOp_SourceOrNotDestination;
-    case 14:
+    case 12:  // R2_MERGENOTPEN: the screen OR the pen's inverse
       return M::RasterOp_NotSourceOrDestination;
+    case 14:  // R2_MERGEPENNOT: the pen OR the screen's inverse
+      return M::RasterOp_SourceOrNotDestination;
     case 15:
       return M::RasterOp_SourceOrDestination;
     default:
@@ -87,6 +87,19 @@ QPen GdiPen(const Pen& p, double deviceWidth) {
   // Styled lines are one pixel wide, with GDI's dash lengths; wider pens draw solid, as GDI does.
   static const QList<qreal> kDashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
   if (style >= 1 && style <= 4 && width < 1.5) pen.setDashPattern(kDashes[style]);
+  if (style == kPsAlternate) pen.setDashPattern({1, 1});
+  if (style == kPsUserStyle) {
+    // Qt counts dashes in pen widths, GDI in logical units (pixels for a one-pixel pen).
+    const double pixelsPerUnit = p.width > 0 ? width / p.width : 1;
+    QList<qreal> dashes;
+    double total = 0;
+    for (std::size_t i = 0; i < p.dashes.size() * (p.dashes.size() % 2 + 1); ++i) {
+      dashes.push_back(std::max(p.dashes[i % p.dashes.size()] * pixelsPerUnit / std::max(width, 1.0), 0.01));
+      total += dashes.back();
+    }
+    if (total > 0.1) pen.setDashPattern(dashes);
+  }
+  if (p.fill.style() != Qt::NoBrush) pen.setBrush(p.fill);
   const int cap = p.style & 0x0F00, join = p.style & 0xF000;
   pen.setCapStyle(cap == 0x0100 ? Qt::SquareCap : cap == 0x0200 ? Qt::FlatCap : Qt::RoundCap);
   pen.setJoinStyle(join == 0x1000 ? Qt::BevelJoin : join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QRegion>
@@ -15,6 +16,12 @@ struct Pen {
   quint16 style = 0;  // PS_* with end-cap and join bits
   int width = 0;      // logical units; 0 is one device pixel
   QRgb color = qRgb(0, 0, 0);
+  // Of extended pens: PS_USERSTYLE's dash and gap lengths (logical units, or
+  // pixels for a one-pixel pen), and the brush a pattern or hatch pen draws
+  // with (none: the colour).
+  std::vector<double> dashes;
+  QBrush fill = Qt::NoBrush;
+  bool operator==(const Pen&) const = default;
 };
 
 struct Brush {
@@ -55,6 +62,6 @@ enum : quint16 {
   kBsDibPattern = 5,
   kBsDibPatternPt = 6
 };
-enum : quint16 { kPsNull = 5, kPsStyleMask = 0x000F };
+enum : quint16 { kPsNull = 5, kPsUserStyle = 7, kPsAlternate = 8, kPsStyleMask = 0x000F };
 
 }  // namespace platform::wmf

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/metafile_pixels.h"
 #include "platform/metafile/wmf_dib.h"
 #include "platform/metafile/wmf_records.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr int kMaxObjects = 65535;
 constexpr int kMaxRegionRects = 4096;
-constexpr qint64 kFloodPixelBudget = 64LL * 1024 * 1024;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ Player::Player(const Document& doc, QPainter& painter, const QRectF& target)
       target_(target),
       deviceUnitsPerInch_(doc.unitsPerInch()),
       objects_(static_cast<std::size_t>(doc.objectCount())),
-      floodBudget_(kFloodPixelBudget) {
+      floodBudget_(kPixelBudget) {
   const QPoint extent = doc.frameExtent();
   const QPoint deviceExtent(std::abs(extent.x()), std::abs(extent.y()));
   frameScale_ = QPointF(target.width() / deviceExtent.x(), target.height() / deviceExtent.y());

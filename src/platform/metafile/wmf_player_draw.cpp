@@ -1,9 +1,8 @@
-#include <QImage>
-#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/metafile/metafile_paint.h"
+#include "platform/metafile/metafile_pixels.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/metafile/wmf_records.h"
 
@@ -35,16 +34,20 @@ void Player::ApplyBackground() {
 
 void Player::FillAndStroke(const QPainterPath& path, bool fill) {
   if (!BeginRop2()) return;
+  const int rop2 = state_.rop2;
   QPen pen = QtPen();
   QBrush brush = fill ? QtBrush(state_.brush) : QBrush(Qt::NoBrush);
-  if (state_.rop2 == kR2Black || state_.rop2 == kR2White) {
-    const QColor c = state_.rop2 == kR2Black ? Qt::black : Qt::white;
+  if (rop2 == kR2Black || rop2 == kR2White) {
+    const QColor c = rop2 == kR2Black ? Qt::black : Qt::white;
     if (pen.style() != Qt::NoPen) pen.setColor(c);
     if (brush.style() != Qt::NoBrush) brush = QBrush(c);
   }
   painter_.setPen(pen);
   painter_.setBrush(brush);
-  painter_.drawPath(path);
+  // Raster operations combine pixels by our own code where the painter paints into an image.
+  if (painter_.compositionMode() == QPainter::CompositionMode_SourceOver ||
+      !DrawRop2Path(painter_, path, rop2))
+    painter_.drawPath(path);
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -167,34 +170,8 @@ void Player::DrawArcRecord(quint16 function, ByteReader& in) {
 }
 
 void Player::FloodFill(int x, int y, QRgb color, bool surface) {
-  // Only where the painter draws into an image whose pixels can be read.
-  if (painter_.device()->devType() != QInternal::Image) return;
-  auto* image = static_cast<QImage*>(painter_.device());
-  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied &&
-      image->format() != QImage::Format_ARGB32)
-    return;
-  const QPoint start = painter_.deviceTransform().map(Map(x, y)).toPoint();
-  if (!image->rect().contains(start) || state_.brush.style != kBsSolid) return;
-  // FLOODFILLSURFACE spreads over pixels of `color`; FLOODFILLBORDER up to pixels of it.
-  const QRgb key = color & 0xFFFFFF;
-  auto inside = [&](QRgb p) { return ((p & 0xFFFFFF) == key) == surface; };
-  const int w = image->width(), h = image->height();
-  std::vector<bool> done(static_cast<std::size_t>(w) * h, false);
-  std::vector<QPoint> stack{start};
-  const QRgb brushColor = 0xFF000000 | state_.brush.color;
-  while (!stack.empty() && floodBudget_ > 0) {
-    const QPoint p = stack.back();
-    stack.pop_back();
-    if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h) continue;
-    const std::size_t i = static_cast<std::size_t>(p.y()) * w + p.x();
-    auto* row = reinterpret_cast<QRgb*>(image->scanLine(p.y()));
-    if (done[i] || !inside(row[p.x()])) continue;
-    done[i] = true;
-    --floodBudget_;
-    row[p.x()] = brushColor;
-    stack.insert(stack.end(),
-                 {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}});
-  }
+  if (state_.brush.style != kBsSolid) return;
+  FloodFillPixels(painter_, Map(x, y), color, surface, 0xFF000000 | state_.brush.color, floodBudget_);
 }
 
 bool Player::ExecuteClipRecord(quint16 function, ByteReader& in) {

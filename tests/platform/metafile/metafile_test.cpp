@@ -206,6 +206,21 @@ TEST(MetafileRender, NewObjectTakesTheLowestFreeSlot) {
   EXPECT_EQ(Render(b).pixel(50, 50), qRgb(0, 255, 0));
 }
 
+TEST(MetafileRender, XorLinesDrawTheirJointsOnceAndCancelWhereTheyCross) {
+  WmfBuilder b = Canvas();
+  b.Record(kCreatePenIndirect, {0, 0, 0, Rg(255, 0), 0}).Record(kSelectObject, {0});
+  b.Record(kSetRop2, {7});                                                          // R2_XORPEN
+  b.Record(kMoveTo, {20, 10}).Record(kLineTo, {20, 40}).Record(kLineTo, {40, 40});  // a bend at (40, 20)
+  b.Record(kMoveTo, {60, 10}).Record(kLineTo, {60, 90});                            // across
+  b.Record(kMoveTo, {10, 50}).Record(kLineTo, {90, 50});                            // down, crossing it
+  const QImage image = Render(b);
+  const QRgb cyan = qRgb(0, 255, 255);
+  EXPECT_EQ(image.pixel(30, 20), cyan) << "red XOR white";
+  EXPECT_EQ(image.pixel(40, 20), cyan) << "the joint is drawn once";
+  EXPECT_EQ(image.pixel(50, 60), qRgb(255, 255, 255)) << "the crossing is drawn twice";
+  EXPECT_EQ(image.pixel(90, 60), qRgb(255, 255, 255)) << "the last pixel is left out";
+}
+
 TEST(MetafileRender, FloodFillStopsAtTheBorderOrLeavesTheSurface) {
   struct Case {
     quint16 function;

@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
 
+#include "bench_support.h"
 #include "platform/controls/picture_box.h"
 #include "platform/picture/picture.h"
 
@@ -44,11 +46,16 @@ double RepaintMs(QWidget* widget) {
 }
 
 void BM_PictureRepaint(benchmark::State& state, const char* file) {
+  const QString path = bench::CorpusPath(QString::fromLatin1(file));
+  if (!QFileInfo::exists(path)) {
+    state.SkipWithError(("needs the sample file " + path.toStdString()).c_str());
+    return;
+  }
   QWidget window;
   window.resize(kPane.width() * 2, kPane.height());
   platform::PictureBox box(&window);
   box.Move(0, 0, kPane.width() * 15, kPane.height() * 15);
-  box.LoadPicture(QStringLiteral(QUORVIN_CORPUS_DIR "/") + QLatin1String(file));
+  box.LoadPicture(path);
   ReplayingWidget replay(&window, box.Picture());
   replay.setPalette(box.widget()->palette());
   replay.setGeometry(QRect(QPoint(kPane.width(), 0), kPane));

@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <array>
-#include <utility>
 
 #include "platform/core/base/error.h"
 #include "platform/core/base/responsive_wait.h"
@@ -97,10 +96,8 @@ bool MediaPlayer::Open(const QString& path) {
   flags &= ~kPlayFlagSoftVolume;
   if (MayHoldVideo(file.get())) {
     GstElementPtr video = MakeVideoSink();
-    GstElementPtr output = video ? BinAround(video) : GstElementPtr();
-    if (!output) return false;
-    g_object_set(playbin.get(), "video-sink", output.get(), nullptr);
-    videoSink_ = std::move(video);
+    if (!video) return false;
+    g_object_set(playbin.get(), "video-sink", video.get(), nullptr);
   } else {
     flags &= ~kPlayFlagVideo;
   }
@@ -152,20 +149,13 @@ bool MediaPlayer::Preroll() {
 
 void MediaPlayer::Close() {
   if (playbin_) {
-    // A video sink stops first and its window goes; it is then left in READY
-    // while the pipeline stops around it, and takes its last step, slow for
-    // the X sinks, on a thread of its own (see SinkTeardown).
-    GstElementPtr asideSink = std::exchange(videoSink_, GstElementPtr());
-    if (asideSink && !TakeVideoSinkAside(asideSink.get())) asideSink.reset();
     // Going to NULL joins the streaming threads; only then is it safe to take
     // the handler away and let the pipeline go.
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
     gst_bus_set_sync_handler(BusOf(playbin_.get()).get(), nullptr, nullptr, nullptr);
-    if (asideSink) teardown_.Hand(std::move(asideSink));
     playbin_.reset();
     ++generation_;
   }
-  videoSink_.reset();
   file_ = FileDescriptor();
   state_ = State::Closed;
   rewindOnPlay_ = false;

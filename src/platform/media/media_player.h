@@ -6,7 +6,6 @@
 
 #include "platform/core/files/host_file.h"
 #include "platform/media/gst_ptr.h"
-#include "platform/media/sink_teardown.h"
 
 namespace platform {
 
@@ -55,10 +54,8 @@ class MediaPlayer : public QObject {
   bool Preroll();
   bool Rewind();
 
-  SinkTeardown teardown_;  // outlives the pipelines it takes down
-  FileDescriptor file_;    // the file playbin reads, opened and checked here
+  FileDescriptor file_;  // the file playbin reads, opened and checked here
   GstElementPtr playbin_;
-  GstElementPtr videoSink_;  // playbin's video sink, when the file may hold video
   State state_ = State::Closed;
   bool rewindOnPlay_ = false;             // after the end, or after Stop
   std::atomic<unsigned> generation_ = 0;  // tells messages of an earlier file apart

@@ -1,7 +1,5 @@
 #include "platform/media/media_sinks.h"
 
-#include <dlfcn.h>
-
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -65,18 +63,6 @@ QByteArray ChooseAudioSink() {
   return chosen;
 }
 
-// gst_video_overlay_set_window_handle, from the video library that the X
-// sinks' plugin has loaded. The program does not link that library: linking
-// would load it (and liborc) at every start, though most starts play nothing.
-using SetWindowHandle = void (*)(GstElement*, guintptr);
-SetWindowHandle LoadedSetWindowHandle() {
-  void* library = dlopen("libgstvideo-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  if (!library) return nullptr;
-  auto* set = reinterpret_cast<SetWindowHandle>(dlsym(library, "gst_video_overlay_set_window_handle"));
-  dlclose(library);  // drops only the reference taken here; the plugin keeps the library
-  return set;
-}
-
 }  // namespace
 
 GstElementPtr MakeAudioSink() {
@@ -87,33 +73,6 @@ GstElementPtr MakeAudioSink() {
 GstElementPtr MakeVideoSink() {
   static const QByteArray factory = ChooseVideoSink();
   return MakeClockedSink(factory.constData());
-}
-
-GstElementPtr BinAround(const GstElementPtr& sink) {
-  GstElementPtr bin = AdoptNewElement(gst_bin_new(nullptr));
-  // The bin takes a reference of its own (the sink has no parent yet).
-  if (!bin || !gst_bin_add(GST_BIN(bin.get()), sink.get())) return {};
-  const GstObjectPtr<GstPad> pad =
-      GstObjectPtr<GstPad>::Adopt(gst_element_get_static_pad(sink.get(), "sink"));
-  if (!pad || !gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", pad.get()))) return {};
-  return bin;
-}
-
-bool TakeVideoSinkAside(GstElement* sink) {
-  GstState state = GST_STATE_NULL;
-  gst_element_get_state(sink, &state, nullptr, 0);
-  if (state == GST_STATE_NULL) return false;
-  gst_element_set_state(sink, GST_STATE_READY);
-  // The X sinks keep their own window in READY; given no window in its place
-  // while they know no picture size (as in READY), they close it and make
-  // none. Other sinks close theirs on the way to NULL.
-  GstElementFactory* factory = gst_element_get_factory(sink);
-  const QByteArray name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
-  if (name == "ximagesink" || name == "xvimagesink") {
-    if (const SetWindowHandle set = LoadedSetWindowHandle()) set(sink, 0);
-  }
-  gst_element_set_locked_state(sink, TRUE);
-  return true;
 }
 
 }  // namespace platform

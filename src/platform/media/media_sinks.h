@@ -18,18 +18,4 @@ GstElementPtr MakeAudioSink();
 // platform, a fake sink that keeps to the clock.
 GstElementPtr MakeVideoSink();
 
-// A bin holding just the sink, to give playbin as its video sink: playbin
-// takes the element it is given to NULL itself when it stops, which a bin
-// passes on to a child only while the child's state is not locked (see
-// TakeVideoSinkAside). Null when the bin cannot be made.
-GstElementPtr BinAround(const GstElementPtr& sink);
-
-// Takes a video sink out of its pipeline's way before the pipeline is
-// stopped: brings it down to READY (its picture and any data waiting in it
-// are dropped), closes its window, and locks its state, so that stopping the
-// pipeline leaves it in READY (when it sits in a BinAround); the last step,
-// to NULL, is then the caller's (see SinkTeardown). False, and nothing done,
-// for a sink that is not open.
-bool TakeVideoSinkAside(GstElement* sink);
-
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include "metafile_render.h"
 #include "platform/metafile/wmf_records.h"
 #include "platform/metafile/wmf_text.h"
 #include "wmf_builder.h"
@@ -26,14 +27,7 @@ WmfBuilder Canvas() {
 }
 
 QImage Render(const WmfBuilder& b, QSize size = {100, 100}) {
-  std::optional<Metafile> m = Metafile::Load(b.bytes());
-  EXPECT_TRUE(m.has_value());
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  if (!m) return image;
-  QPainter painter(&image);
-  m->Render(painter, QRectF(QPointF(0, 0), size));
-  return image;
+  return testing_support::RenderMetafile(b.bytes(), size);
 }
 
 WmfBuilder& SolidBrush(WmfBuilder& b, int r, int g, int bl) {
